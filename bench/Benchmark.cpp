@@ -1,0 +1,158 @@
+// The costly paths of a computation: AK(4, 2), its power 2^65536, and the
+// listing of the 2193 lines. Beside them, for reference, a straightforward
+// transcription of the power with the carry's division inside the carry
+// chain, and GMP for scale.
+//
+// Each benchmark reports its time; `ackermann_benchmark` prints the ratio of
+// each to the reference at the end.
+
+#include "Evaluator.h"
+#include "LangZahlRechnen.h"
+
+#include <benchmark/benchmark.h>
+#include <gmp.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr std::int32_t exponent = 65536;
+
+// The multiplication written out as it reads: copies of both operands, the
+// result zeroed, and each carry the truncated quotient of the whole sum.
+namespace reference {
+
+void multiply(TFeld& r, TFeld a, TFeld b) {
+    const std::size_t n = a.size() + b.size() - 1;
+    r.resize(n);
+    for (std::size_t i = 1; i < n; ++i)
+        r[i] = 0;
+    for (std::size_t i = 1; i < b.size(); ++i) {
+        long double carry = 0;
+        for (std::size_t g = 1; g < a.size(); ++g) {
+            const long double t = a[g] * b[i] + r[g + i - 1] + carry;
+            carry = std::trunc(t / 1000000000.0L);
+            r[g + i - 1] = t - carry * 1000000000.0L;
+        }
+        r[a.size() - 1 + i] = carry;
+    }
+    std::size_t m = n;
+    while (r[m - 1] == 0 && m > 2)
+        --m;
+    r.resize(m);
+}
+
+void power(TFeld& r, std::uint32_t base, std::int32_t exponent) {
+    SetzeZahl(r, 1);
+    TFeld basis;
+    SetzeZahl(basis, base);
+    for (std::int32_t i = 0; i < exponent; ++i)
+        multiply(r, r, basis);
+}
+
+} // namespace reference
+
+TFeld number(std::uint32_t value) {
+    TFeld x;
+    SetzeZahl(x, value);
+    return x;
+}
+
+void ReferencePower(benchmark::State& state) {
+    for (auto _ : state) {
+        TFeld r;
+        reference::power(r, 2, exponent);
+        benchmark::DoNotOptimize(r.data());
+    }
+}
+
+void AK_4_2(benchmark::State& state) {
+    for (auto _ : state) {
+        Evaluator evaluator;
+        TFeld r = evaluator.AK(number(4), number(2));
+        benchmark::DoNotOptimize(r.data());
+    }
+}
+
+void Potenz_2_65536(benchmark::State& state) {
+    for (auto _ : state) {
+        TFeld r;
+        Potenz(r, 2, exponent);
+        benchmark::DoNotOptimize(r.data());
+    }
+}
+
+void ListingOf2193Lines(benchmark::State& state) {
+    TFeld value;
+    Potenz(value, 2, exponent);
+    for (auto _ : state) {
+        std::size_t characters = 0;
+        Ausgeben([&](const std::string& line) { characters += line.size(); }, value);
+        benchmark::DoNotOptimize(characters);
+    }
+}
+
+void GmpDoublings(benchmark::State& state) {
+    for (auto _ : state) {
+        mpz_t r;
+        mpz_init_set_ui(r, 1);
+        for (std::int32_t i = 0; i < exponent; ++i)
+            mpz_mul_ui(r, r, 2);
+        benchmark::DoNotOptimize(r->_mp_d);
+        mpz_clear(r);
+    }
+}
+
+void GmpPower(benchmark::State& state) {
+    for (auto _ : state) {
+        mpz_t r;
+        mpz_init(r);
+        mpz_ui_pow_ui(r, 2, exponent);
+        benchmark::DoNotOptimize(r->_mp_d);
+        mpz_clear(r);
+    }
+}
+
+// Collects the median of each benchmark to print the ratios after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs)
+            if (run.aggregate_name == "median" || runs.size() == 1)
+                medians[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto reference = medians.find("ReferencePower");
+        if (reference == medians.end())
+            return;
+        std::printf("\nRatio of the median time to ReferencePower:\n");
+        for (const auto& [name, time] : medians)
+            std::printf("  %-22s %6.3f\n", name.c_str(), time / reference->second);
+    }
+
+  private:
+    std::map<std::string, double> medians;
+};
+
+} // namespace
+
+BENCHMARK(ReferencePower)->Unit(benchmark::kMillisecond);
+BENCHMARK(AK_4_2)->Unit(benchmark::kMillisecond);
+BENCHMARK(Potenz_2_65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListingOf2193Lines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GmpDoublings)->Unit(benchmark::kMillisecond);
+BENCHMARK(GmpPower)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}

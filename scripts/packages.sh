@@ -1,0 +1,6 @@
+# The Debian packages that building, running and testing need; sourced by
+# the scripts beside it.
+
+build_packages=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+    fonts-liberation fonts-dejavu-core)
+test_packages=(googletest libgtest-dev libbenchmark-dev libgmp-dev locales)

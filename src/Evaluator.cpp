@@ -1,0 +1,110 @@
+#include "Evaluator.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <pthread.h>
+
+namespace {
+
+// Stack that must stay free below the deepest frame of AK: for the
+// long-number routines it calls, and for the event handling of a progress
+// step, which may open a dialog.
+constexpr std::uintptr_t stackReserve = 256 * 1024;
+
+// The nesting of AK on this thread, over all computations running on it.
+thread_local int depth = 0;
+
+// The lowest address that a frame of AK may use on this thread.
+std::uintptr_t stackLimit() {
+    thread_local const std::uintptr_t limit = [] {
+        pthread_attr_t attributes;
+        void* lowest = nullptr;
+        std::size_t size = 0;
+        if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+            pthread_attr_getstack(&attributes, &lowest, &size);
+            pthread_attr_destroy(&attributes);
+        }
+        return reinterpret_cast<std::uintptr_t>(lowest) + stackReserve;
+    }();
+    return limit;
+}
+
+// One level of nesting of AK, for as long as it lives. Refuses a level that
+// would pass the depth bound or come too close to the end of the stack.
+class Nesting {
+  public:
+    Nesting() {
+        const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+        if (depth >= Evaluator::maxDepth || frame < stackLimit())
+            throw StackOverflow();
+        ++depth;
+    }
+    ~Nesting() { --depth; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+};
+
+// 2^(y+3) - 3. Only y's lowest group is read: a y of 10^9 or more, which
+// has a second group, would give a power of over 300 million digits.
+TFeld closedFormOfThree(const TFeld& y, const TFeld& drei) {
+    if (y.size() > 2)
+        throw OutOfMemory();
+    TFeld power;
+    Potenz(power, 2, static_cast<std::int32_t>(y[1]) + 3);
+    Subtrahiere(power, power, drei);
+    return power;
+}
+
+} // namespace
+
+std::string FormatCount(long double count) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0Lf", count);
+    return text;
+}
+
+void Evaluator::count() {
+    Zaehler += 1;
+    const long double quotient = Zaehler / 10000;
+    if (quotient - std::trunc(quotient) != 0)
+        return;
+    progress.serveEvents();
+    progress.showCount(FormatCount(Zaehler));
+}
+
+TFeld Evaluator::AK(const TFeld& x, const TFeld& y) {
+    const Nesting nesting;
+    count();
+    TFeld null, eins, zwei, drei;
+    SetzeZahl(null, 0);
+    SetzeZahl(eins, 1);
+    SetzeZahl(zwei, 2);
+    SetzeZahl(drei, 3);
+
+    TFeld r;
+    if (Gleich(x, null)) {
+        Addiere(r, y, eins);
+        return r;
+    }
+    if (Gleich(y, null)) {
+        Subtrahiere(r, x, eins);
+        return AK(r, eins);
+    }
+    if (Gleich(x, eins)) {
+        Addiere(r, y, zwei);
+        return r;
+    }
+    if (Gleich(x, zwei)) {
+        Multipliziere(r, y, zwei);
+        Addiere(r, r, drei);
+        return r;
+    }
+    if (Gleich(x, drei))
+        return closedFormOfThree(y, drei);
+
+    TFeld yMinus1;
+    Subtrahiere(r, x, eins);
+    Subtrahiere(yMinus1, y, eins);
+    return AK(r, AK(x, yMinus1));
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// The Ackermann function on long numbers:
+//   AK(x, y) = y + 1                  if x = 0
+//            = AK(x - 1, 1)           if y = 0
+//            = AK(x - 1, AK(x, y - 1)) otherwise,
+// with x = 1, 2 and 3 answered by the closed forms y + 2, 2y + 3 and
+// 2^(y+3) - 3, so that only y = 0 and x >= 4 recurse.
+
+#include "LangZahlRechnen.h"
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+// The nesting of AK reached its bound, or the stack of the thread is nearly
+// used up. Its text is the one the user sees.
+class StackOverflow : public std::runtime_error {
+  public:
+    StackOverflow() : std::runtime_error("Stack-Überlauf") {}
+};
+
+// What the evaluator needs of the window that owns it, at every 10000th
+// call: first serve the events that wait, then show the count.
+struct Progress {
+    std::function<void()> serveEvents = [] {};
+    std::function<void(const std::string& count)> showCount = [](const std::string&) {};
+};
+
+class Evaluator {
+  public:
+    // The deepest nesting of AK, counted over all computations that run at
+    // once on a thread: one started at a progress step shares the stack, and
+    // so the bound, with the one it interrupted.
+    static constexpr int maxDepth = 11700;
+
+    explicit Evaluator(Progress progress = {}) : progress(std::move(progress)) {}
+
+    // AK(x, y) for x and y in normal form. Counts every call in Zaehler and
+    // performs the progress step at every 10000th. Raises StackOverflow when
+    // the recursion gets too deep, and OutOfMemory when a number cannot be
+    // held; x = 3 with a y of 10^9 or more is such a number. Catches nothing.
+    TFeld AK(const TFeld& x, const TFeld& y);
+
+    // The calls of AK, nested ones included, since it was last set to 0.
+    // Whole numbers up to 2^64 are exact in this type.
+    long double Zaehler = 0;
+
+  private:
+    void count();
+
+    Progress progress;
+};
+
+// The count as the window shows it: a plain whole number, "10000".
+std::string FormatCount(long double count);

@@ -1,0 +1,209 @@
+#include "LangZahlRechnen.h"
+
+#include <cstdio>
+#include <new>
+
+namespace {
+
+constexpr long double B = 1000000000.0L;
+
+// Runs an allocation, reporting its failure as the long numbers' one error.
+template <class Allocation>
+auto allocate(Allocation allocation) {
+    try {
+        return allocation();
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemory();
+    } catch (const std::length_error&) {
+        throw OutOfMemory();
+    }
+}
+
+// Elements up to the new length keep their values, new ones start at 0.
+void resize(TFeld& r, std::size_t length) {
+    allocate([&] { r.resize(length); });
+}
+
+TFeld copyOf(const TFeld& x) {
+    return allocate([&] { return x; });
+}
+
+// The top group in which a and b differ, or group 1; a and b are of equal
+// length.
+std::size_t topDifference(const TFeld& a, const TFeld& b) {
+    std::size_t k = a.size() - 1;
+    while (a[k] == b[k] && k > 1)
+        --k;
+    return k;
+}
+
+// Removes the zero groups above the highest non-zero one, keeping group 1.
+void trim(TFeld& r) {
+    std::size_t k = r.size() - 1;
+    while (r[k] == 0 && k > 1)
+        --k;
+    resize(r, k + 1);
+}
+
+// floor(p / B) for a whole number p from 0 to 10^18 - 1, without a
+// division and without changing the rounding mode as a truncation does.
+// The exact quotient is a whole number k or lies within
+// [k + 10^-9, k + 1 - 10^-9]; the product with the rounded reciprocal of B
+// is off by less than 2 * 10^-10. Less just under one half, it lies within
+// [k - 1/2, k + 1/2) with a margin of over 2 * 10^-10 at both ends, and
+// adding and taking off 1.5 * 2^63 rounds it to k: the sum lies between
+// 2^63 and 2^64, where the spacing of the numbers is 1.
+inline long double floorOfQuotient(long double p) {
+    constexpr long double inverseB = 1 / B;
+    constexpr long double justUnderOneHalf = 0.5L - 0x1p-31L;
+    constexpr long double roundingShift = 0x3p62L;
+    return ((p * inverseB - justUnderOneHalf) + roundingShift) - roundingShift;
+}
+
+// One row of the schoolbook product: r[g] := a[g] * factor + carry, or
+// r[g] + a[g] * factor + carry where a row before has written r[g], for the
+// `count` groups of a. Returns the row's final carry.
+//
+// Every t = a[g] * factor + r[g] + carry of the written-out form is below
+// 10^18 and exact, and so are its group t mod B and its carry floor(t / B).
+// The quotient is taken of a[g] * factor + r[g] alone, off the carry chain;
+// its remainder plus the incoming carry is below 2 B, so one compare then
+// gives the group and the carry.
+template <bool accumulate>
+long double multiplyRow(long double* r, const long double* a, std::size_t count,
+                        long double factor) {
+    long double carry = 0;
+    for (std::size_t g = 0; g < count; ++g) {
+        const long double p = accumulate ? a[g] * factor + r[g] : a[g] * factor;
+        long double q = floorOfQuotient(p);
+        long double s = (p - q * B) + carry;
+        if (s >= B) {
+            s -= B;
+            q += 1;
+        }
+        r[g] = s;
+        carry = q;
+    }
+    return carry;
+}
+
+} // namespace
+
+void SetzeZahl(TFeld& r, std::uint32_t a) {
+    resize(r, 1);
+    do {
+        resize(r, r.size() + 1);
+        r.back() = static_cast<long double>(a % 1000000000u);
+        a /= 1000000000u;
+    } while (a != 0);
+}
+
+bool Kleiner(const TFeld& a, const TFeld& b) {
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    const std::size_t k = topDifference(a, b);
+    return a[k] < b[k];
+}
+
+bool Gleich(const TFeld& a, const TFeld& b) {
+    if (a.size() != b.size())
+        return false;
+    const std::size_t k = topDifference(a, b);
+    return a[k] == b[k];
+}
+
+void Addiere(TFeld& r, const TFeld& a, const TFeld& b) {
+    // The shorter operand counts as widened with zero groups; lengths are
+    // taken before r, which may be either operand, is resized.
+    const TFeld& longer = a.size() >= b.size() ? a : b;
+    const TFeld& shorter = a.size() >= b.size() ? b : a;
+    const std::size_t length = longer.size();
+    const std::size_t common = shorter.size();
+    resize(r, length);
+    long double carry = 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        long double s = (longer[i] + (i < common ? shorter[i] : 0)) + carry;
+        carry = s >= B ? 1 : 0;
+        r[i] = carry > 0 ? s - B : s;
+    }
+    if (carry > 0) {
+        resize(r, length + 1);
+        r[length] = carry;
+    }
+}
+
+void Subtrahiere(TFeld& r, const TFeld& a, const TFeld& b) {
+    if (Kleiner(a, b)) {
+        resize(r, 2);
+        r[0] = -1;
+        r[1] = -1;
+        return;
+    }
+    // As a >= b, b is no longer than a and no borrow remains after the top
+    // group.
+    const std::size_t length = a.size();
+    const std::size_t common = b.size();
+    resize(r, length);
+    long double borrow = 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        long double d = (a[i] - (i < common ? b[i] : 0)) - borrow;
+        borrow = d < 0 ? 1 : 0;
+        r[i] = borrow > 0 ? d + B : d;
+    }
+    trim(r);
+}
+
+void Multipliziere(TFeld& r, const TFeld& a, const TFeld& b) {
+    const std::size_t aGroups = a.size() - 1;
+    const std::size_t bGroups = b.size() - 1;
+    // A single row reads each group of a before it writes the same element
+    // of r, so r may be either operand; with more rows a later one would read
+    // what an earlier one wrote over.
+    if (bGroups > 1 && (&r == &a || &r == &b)) {
+        const TFeld operand = copyOf(r);
+        Multipliziere(r, &r == &a ? operand : a, &r == &b ? operand : b);
+        return;
+    }
+    const long double b1 = b[1];
+    resize(r, aGroups + bGroups + 1);
+    // The first row stores where the others add, so r needs no zeroing.
+    r[aGroups + 1] = multiplyRow<false>(&r[1], &a[1], aGroups, b1);
+    for (std::size_t i = 2; i <= bGroups; ++i)
+        r[aGroups + i] = multiplyRow<true>(&r[i], &a[1], aGroups, b[i]);
+    trim(r);
+}
+
+void Potenz(TFeld& r, std::uint32_t base, std::int32_t exponent) {
+    SetzeZahl(r, 1);
+    TFeld basis;
+    SetzeZahl(basis, base);
+    for (std::int32_t i = 0; i < exponent; ++i)
+        Multipliziere(r, r, basis);
+}
+
+namespace {
+
+// Whole numbers only: no decimal separator, and no thousands separator
+// without the ' flag, so the text is the same in every locale.
+std::string format(const char* pattern, long double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return allocate([&] { return std::string(text); });
+}
+
+// One blank, then the group as exactly nine digits with leading zeros.
+std::string lowerGroupLine(long double group) {
+    return allocate([&] {
+        const std::string digits = "00000000000000000000" + format("%.0Lf", group);
+        return " " + digits.substr(digits.size() - 9);
+    });
+}
+
+} // namespace
+
+void Ausgeben(const AppendLine& liste, const TFeld& zahl) {
+    const std::size_t top = zahl.size() - 1;
+    liste(format("%10.0Lf", zahl[top]));
+    for (std::size_t i = top - 1; i >= 1; --i)
+        liste(lowerGroupLine(zahl[i]));
+}

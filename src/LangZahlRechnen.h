@@ -1,0 +1,83 @@
+#pragma once
+
+// Long numbers: arbitrary-length non-negative integers in base 10^9, held
+// digit group by digit group in 80-bit extended floats, and their listing as
+// lines of text.
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "long numbers need the 64-bit significand of the x87 extended format");
+
+// A long number.
+//
+// Element 0 is the sign slot: no operation reads it; it is 0 in a new number
+// and -1 in the negative marker. Elements 1 .. n are the digit groups, least
+// significant first; the value is the sum of element i * 10^(9 (i - 1)).
+// Each group is a whole number from 0 to 999999999, exact in the 64-bit
+// significand, as is every sum and product below 10^18 formed from them.
+//
+// Normal form: at least one group, and the top group is not 0 unless the
+// number is zero, which is exactly [0, 0]. Every operation yields normal form
+// from operands in normal form, so numbers of different length compare by
+// length alone.
+//
+// The negative marker [-1, -1] is what Subtrahiere yields for a difference
+// that would be negative. It is not in normal form; as an operand its group
+// counts as the value -1 in comparisons, sums and differences.
+//
+// Each operation writes every digit group of its result anew but never
+// element 0: a result keeps the sign slot of the array its variable held
+// before, or 0 if the variable was empty.
+using TFeld = std::vector<long double>;
+
+// The one failure of the long-number operations: memory for a result, or a
+// copy of an operand, could not be had. Its text is the one the user sees.
+class OutOfMemory : public std::runtime_error {
+  public:
+    OutOfMemory() : std::runtime_error("Zu wenig Arbeitsspeicher") {}
+};
+
+// The operations below take the result variable first. They read their
+// operands as they were at the call, also when the result variable is one
+// of them, and never change an operand variable of the caller. They report
+// nothing but OutOfMemory; after it, the result variable may hold a partly
+// computed number.
+
+// r := a.
+void SetzeZahl(TFeld& r, std::uint32_t a);
+
+// a < b, for operands in normal form.
+bool Kleiner(const TFeld& a, const TFeld& b);
+
+// a = b, for operands in normal form. The sign slots are not compared.
+bool Gleich(const TFeld& a, const TFeld& b);
+
+// r := a + b.
+void Addiere(TFeld& r, const TFeld& a, const TFeld& b);
+
+// r := a - b, or the negative marker [-1, -1] when a < b.
+void Subtrahiere(TFeld& r, const TFeld& a, const TFeld& b);
+
+// r := a * b. Fastest with the long number first and a short one second.
+// Expects groups from 0 to 999999999: with the negative marker as an
+// operand the product is not defined.
+void Multipliziere(TFeld& r, const TFeld& a, const TFeld& b);
+
+// r := base^exponent, formed by one multiplication per unit of the exponent;
+// 1 when the exponent is 0 or negative.
+void Potenz(TFeld& r, std::uint32_t base, std::int32_t exponent);
+
+// Appends one line of text at the end of a list.
+using AppendLine = std::function<void(const std::string& line)>;
+
+// Lists a number, top group first, one line of 10 characters per group: the
+// top group right-aligned without leading zeros, every lower group as one
+// blank and nine digits. The lines never depend on the locale. Only appends:
+// lines already in the list stay as they are.
+void Ausgeben(const AppendLine& liste, const TFeld& zahl);

@@ -1,0 +1,183 @@
+#include "Evaluator.h"
+#include "GmpReference.h"
+
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+TFeld number(std::uint32_t value) {
+    TFeld x;
+    SetzeZahl(x, value);
+    return x;
+}
+
+struct Input {
+    std::uint32_t x, y;
+    mpz_class value;
+    long double calls;
+};
+
+// Every input of the window's ranges whose computation finishes.
+std::vector<Input> finishingInputs() {
+    std::vector<Input> inputs;
+    for (std::uint32_t y = 0; y <= 20; ++y) {
+        const long double callsOfClosedForm = y == 0 ? 2 : 1;
+        inputs.push_back({0, y, y + 1, 1});
+        inputs.push_back({1, y, y + 2, callsOfClosedForm});
+        inputs.push_back({2, y, 2 * y + 3, callsOfClosedForm});
+        inputs.push_back({3, y, (mpz_class(1) << (y + 3)) - 3, callsOfClosedForm});
+    }
+    inputs.push_back({4, 0, 13, 2});
+    inputs.push_back({4, 1, 65533, 4});
+    inputs.push_back({4, 2, (mpz_class(1) << 65536) - 3, 6});
+    inputs.push_back({5, 0, 65533, 5});
+    return inputs;
+}
+
+class FinishingInput : public testing::TestWithParam<Input> {};
+
+TEST_P(FinishingInput, GivesTheValueAndCountsTheCalls) {
+    Evaluator evaluator;
+    const TFeld value = evaluator.AK(number(GetParam().x), number(GetParam().y));
+    EXPECT_EQ(toMpz(value), GetParam().value);
+    EXPECT_EQ(value, toFeld(GetParam().value)) << "not in normal form";
+    EXPECT_EQ(evaluator.Zaehler, GetParam().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Evaluator, FinishingInput, testing::ValuesIn(finishingInputs()),
+                         [](const auto& info) {
+                             return "AK_" + std::to_string(info.param.x) + "_" +
+                                    std::to_string(info.param.y);
+                         });
+
+TEST(Evaluator, ThreeWithAYOfTwoGroupsRunsOutOfMemoryAtOnce) {
+    Evaluator evaluator;
+    EXPECT_THROW(evaluator.AK(number(3), number(1000000000)), OutOfMemory);
+    EXPECT_EQ(evaluator.Zaehler, 1);
+}
+
+TEST(Evaluator, FourAndThreeComputesFourAndTwoThenRunsOutOfMemory) {
+    Evaluator evaluator;
+    try {
+        evaluator.AK(number(4), number(3));
+        FAIL() << "no error";
+    } catch (const OutOfMemory& error) {
+        EXPECT_STREQ(error.what(), "Zu wenig Arbeitsspeicher");
+    }
+    EXPECT_EQ(evaluator.Zaehler, 3 + 5);
+}
+
+// Runs f on a thread of its own with a stack of the given size, so that the
+// depth bound, not the end of the stack, is what stops a deep recursion, in
+// every build.
+void onStackOf(std::size_t bytes, const std::function<void()>& f) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, bytes);
+    pthread_t thread;
+    auto run = [](void* function) -> void* {
+        (*static_cast<const std::function<void()>*>(function))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&f)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+constexpr std::size_t bigStack = 256 * 1024 * 1024;
+
+// Records the progress steps of an evaluator, in order.
+struct Recorder {
+    std::vector<std::string> steps;
+    std::function<void()> atFirstStep = [] {};
+
+    Progress progress() {
+        return {[this] {
+                    steps.push_back("serve");
+                    if (steps.size() == 1)
+                        atFirstStep();
+                },
+                [this](const std::string& count) { steps.push_back("show " + count); }};
+    }
+};
+
+struct FailingInput {
+    std::uint32_t x, y;
+};
+
+class FailingByDepth : public testing::TestWithParam<FailingInput> {};
+
+TEST_P(FailingByDepth, EndsWithStackOverflowAfterOneProgressStep) {
+    onStackOf(bigStack, [] {
+        Recorder recorder;
+        Evaluator evaluator(recorder.progress());
+        try {
+            evaluator.AK(number(GetParam().x), number(GetParam().y));
+            FAIL() << "no error";
+        } catch (const StackOverflow& error) {
+            EXPECT_STREQ(error.what(), "Stack-Überlauf");
+        }
+        EXPECT_EQ(recorder.steps, (std::vector<std::string>{"serve", "show 10000"}));
+        EXPECT_GT(evaluator.Zaehler, Evaluator::maxDepth);
+        EXPECT_LT(evaluator.Zaehler, 20000);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Evaluator, FailingByDepth,
+                         testing::Values(FailingInput{5, 1}, FailingInput{5, 20},
+                                         FailingInput{6, 0}, FailingInput{10, 20}),
+                         [](const auto& info) {
+                             return "AK_" + std::to_string(info.param.x) + "_" +
+                                    std::to_string(info.param.y);
+                         });
+
+TEST(Evaluator, ComputationStartedAtAProgressStepRunsToItsEnd) {
+    onStackOf(bigStack, [] {
+        Recorder recorder;
+        Evaluator evaluator(recorder.progress());
+        TFeld nested;
+        long double nestedCount = -1;
+        recorder.atFirstStep = [&] {
+            evaluator.Zaehler = 0;
+            nested = evaluator.AK(number(1), number(1));
+            nestedCount = evaluator.Zaehler;
+        };
+        EXPECT_THROW(evaluator.AK(number(5), number(1)), StackOverflow);
+        EXPECT_EQ(toMpz(nested), 3);
+        EXPECT_EQ(nestedCount, 1);
+        // The interrupted computation counts on from the nested one's count.
+        EXPECT_EQ(recorder.steps, (std::vector<std::string>{"serve", "show 1"}));
+
+        // Every level was given back: the next computation gets as deep again.
+        recorder = {};
+        evaluator.Zaehler = 0;
+        EXPECT_THROW(evaluator.AK(number(5), number(1)), StackOverflow);
+        EXPECT_EQ(recorder.steps, (std::vector<std::string>{"serve", "show 10000"}));
+    });
+}
+
+// Without the room of a big stack: on the thread's own stack, which may be as
+// small as 1 MiB, the computation still ends with the error, and the next
+// one works.
+TEST(DeepRecursion, EndsWithStackOverflowAndTheNextComputationWorks) {
+    Evaluator evaluator;
+    EXPECT_THROW(evaluator.AK(number(5), number(1)), StackOverflow);
+    EXPECT_THROW(evaluator.AK(number(10), number(20)), StackOverflow);
+    evaluator.Zaehler = 0;
+    EXPECT_EQ(toMpz(evaluator.AK(number(4), number(1))), 65533);
+    EXPECT_EQ(evaluator.Zaehler, 4);
+}
+
+TEST(Evaluator, CountIsAPlainWholeNumber) {
+    EXPECT_EQ(FormatCount(0), "0");
+    EXPECT_EQ(FormatCount(10000), "10000");
+    EXPECT_EQ(FormatCount(18446744073709551615.0L), "18446744073709551615");
+}
+
+} // namespace
