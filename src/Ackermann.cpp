@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStyle>
 
 #include <cstdlib>
@@ -79,6 +80,17 @@ TAcker::TAcker(QWidget* parent)
         label->adjustSize();
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                     screen()->availableGeometry()));
+    // The end of the desktop session is a close request too, where the
+    // session manager lets the program ask.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!manager.allowsInteraction())
+            return;
+        bool canClose = true;
+        FormCloseQuery(canClose);
+        manager.release();
+        if (!canClose)
+            manager.cancel();
+    });
 }
 
 void TAcker::RechneClick() {

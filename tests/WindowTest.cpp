@@ -139,6 +139,10 @@ class WindowTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), box("EingabeX"));
         QCOMPARE(box("EingabeX")->selectedText(), QString("1"));
         QVERIFY(!rechne()->isDefault());
+        // The ten-character lines stand in one column.
+        const QFontInfo listFont(window->findChild<QListWidget*>("Ausgabe")->font());
+        QVERIFY(listFont.fixedPitch());
+        QVERIFY(listFont.bold());
     }
 
     void layout_data() {
