@@ -64,9 +64,10 @@ void Addiere(TFeld& r, const TFeld& a, const TFeld& b);
 // r := a - b, or the negative marker [-1, -1] when a < b.
 void Subtrahiere(TFeld& r, const TFeld& a, const TFeld& b);
 
-// r := a * b. Fastest with the long number first and a short one second.
-// Expects groups from 0 to 999999999: with the negative marker as an
-// operand the product is not defined.
+// r := a * b. Fastest with the long number first and a short one second;
+// with a second operand of one group, r may be either operand without a
+// copy. With the negative marker as an operand the value is right, but its
+// groups are then not all within 0 .. 999999999.
 void Multipliziere(TFeld& r, const TFeld& a, const TFeld& b);
 
 // r := base^exponent, formed by one multiplication per unit of the exponent;
