@@ -1,0 +1,211 @@
+"""The program on a real desktop, as a user meets it: real key presses and
+clicks, the window's texts read the way a screen reader reads them.
+
+Run with Debian's /usr/bin/python3, the built program as the argument:
+    /usr/bin/python3 tests/e2e/test_window.py build/default/src/ackermann
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import desktop as d  # noqa: E402
+
+PROGRAM = None
+DESKTOP = None
+
+TITLE = "Ackermannfunktion"
+
+
+def setUpModule():
+    global DESKTOP
+    DESKTOP = d.Desktop()
+    DESKTOP.start()
+
+
+def tearDownModule():
+    DESKTOP.stop()
+
+
+class Calculator:
+    """The window of one run of the program and what a user does with it."""
+
+    def __init__(self, argv, timeout=30.0):
+        self.app = DESKTOP.launch(argv, title=TITLE, timeout=timeout)
+        self.x_box = self.app.find(role="text", name="x")
+        self.y_box = self.app.find(role="text", name="y")
+        self.button = self.app.find(role="push button", name="Rechne")
+        self.list = self.app.find(role="list", name="AK(X,Y)")
+
+    def count(self):
+        """The text beside "Rekursionstiefe"."""
+        for label in self.app.find_all(role="label", showing=False):
+            if label.get_description() == "Rekursionstiefe":
+                return d.name(label)
+        raise AssertionError("no count label\n" + self.app.tree())
+
+    def enter(self, box, text):
+        DESKTOP.click(box)
+        DESKTOP.key("ctrl+a", "BackSpace")
+        if text:
+            DESKTOP.type_text(text)
+
+    def compute(self, x, y, expect_count=True, timeout=30.0):
+        self.enter(self.x_box, x)
+        self.enter(self.y_box, y)
+        before = self.count()
+        DESKTOP.click(self.button)
+        if expect_count:
+            # The count is written last; the same count as before shows a
+            # new computation only through the list, so wait for either.
+            d.wait_for(lambda: self.count() != before or d.items(self.list), timeout,
+                       what="the computation to end")
+            d.wait_for(lambda: self.count() != "", timeout, what="the count")
+
+    def lines(self):
+        return d.items(self.list)
+
+    def answer(self, title, button, timeout=30.0):
+        """Waits for a message box, returns its text, and presses a button."""
+        box = self.app.dialog(title, timeout)
+        texts = [d.name(label) for label in d.find_all(box, role="label")]
+        buttons = d.find_all(box, role="push button")
+        names = [d.name(b) for b in buttons]
+        target = [b for b in buttons if d.name(b).replace("&", "") == button]
+        if not target:
+            raise AssertionError(f"no button {button!r} in {title!r}: {names}")
+        DESKTOP.click(target[0])
+        self.app.window_gone(title)
+        return texts, names
+
+    def close_and_confirm(self, timeout=30.0):
+        DESKTOP.close_window(self.app.xid)
+        self.answer("Bestätigung", "Ja")
+        self.answer("Warnung", "OK")
+        return self.app.exit_code(timeout)
+
+
+class WindowOnADesktop(unittest.TestCase):
+    def setUp(self):
+        self.calculator = Calculator([PROGRAM])
+
+    def tearDown(self):
+        self.calculator.app.kill()
+
+    def test_start(self):
+        c = self.calculator
+        client, _frame = DESKTOP.geometry(c.app.xid)
+        self.assertEqual(client[2:], (499, 199))
+        # Centred before the window manager puts its frame around it.
+        self.assertTrue(DESKTOP.is_centred(c.app.xid, tolerance=1, with_frame=False),
+                        DESKTOP.centre_offset(c.app.xid, with_frame=False))
+        actions = DESKTOP.allowed_actions(c.app.xid)
+        self.assertFalse(actions & {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}, actions)
+        self.assertIn("MINIMIZE", actions)
+        self.assertEqual((d.text(c.x_box), d.text(c.y_box)), ("1", "1"))
+        self.assertIn("focused", d.states(c.x_box))
+        self.assertEqual(c.lines(), [])
+        self.assertEqual(c.count(), "")
+
+    def test_computations(self):
+        c = self.calculator
+        for x, y, lines, count in [("1", "1", ["         3"], "1"),
+                                   ("4", "1", ["     65533"], "4"),
+                                   ("1", "", ["         2"], "2")]:
+            with self.subTest(x=x, y=y):
+                c.compute(x, y)
+                d.wait_for(lambda: c.count() == count, 10, what=f"count {count}")
+                self.assertEqual(c.lines(), lines)
+        self.assertEqual(d.text(c.y_box), "", "an empty box stays empty")
+
+        c.compute("4", "2")
+        d.wait_for(lambda: c.count() == "6", 30, what="count 6")
+        lines = c.lines()
+        self.assertEqual(len(lines), 2193)
+        self.assertEqual(lines[:2], ["         2", " 003529930"])
+        self.assertEqual(lines[-1], " 719156733")
+
+    def test_a_value_out_of_range_is_corrected_when_the_box_is_left(self):
+        c = self.calculator
+        c.enter(c.y_box, "99")
+        DESKTOP.key("Tab")
+        d.wait_for(lambda: d.text(c.y_box) == "20", 5, what="y to become 20")
+        c.enter(c.x_box, "-5")
+        DESKTOP.key("Tab")
+        d.wait_for(lambda: d.text(c.x_box) == "0", 5, what="x to become 0")
+
+    def test_error_box_then_the_window_works_on(self):
+        c = self.calculator
+        c.compute("5", "1", expect_count=False)
+        texts, buttons = c.answer("ackermann", "OK")
+        self.assertIn("Stack-Überlauf.", texts)
+        self.assertEqual(buttons, ["OK"])
+        self.assertEqual(c.lines(), [])
+        self.assertEqual(c.count(), "10000")
+        c.compute("2", "20")
+        d.wait_for(lambda: c.count() == "1", 10, what="count 1")
+        self.assertEqual(c.lines(), ["        43"])
+
+    def test_close_question(self):
+        c = self.calculator
+        DESKTOP.key("alt+F4")
+        texts, buttons = c.answer("Bestätigung", "Nein")
+        self.assertIn("Die Berechnung abgebrechen?", texts)
+        self.assertEqual([b.replace("&", "") for b in buttons], ["Ja", "Nein"])
+        c.app.check_running()
+        self.assertIn(TITLE, [d.name(w) for w in c.app.windows()])
+
+        DESKTOP.close_window(c.app.xid)
+        c.answer("Bestätigung", "Ja")
+        texts, _ = c.answer("Warnung", "OK")
+        self.assertIn("Die Ackermannfunktion wird abgebrochen!", texts)
+        self.assertEqual(c.app.exit_code(10), 0)
+        self.assertNotIn("QWARN", c.app.output())
+
+
+class SmallStack(unittest.TestCase):
+    def test_deepest_computation_with_one_mebibyte_of_stack(self):
+        c = Calculator(["sh", "-c", 'ulimit -s 1024 && exec "$0"', PROGRAM])
+        try:
+            c.compute("10", "20", expect_count=False)
+            texts, _ = c.answer("ackermann", "OK")
+            self.assertIn("Stack-Überlauf.", texts)
+            c.compute("4", "1")
+            d.wait_for(lambda: c.count() == "4", 10, what="count 4")
+            self.assertEqual(c.close_and_confirm(), 0)
+        finally:
+            c.app.kill()
+
+
+class UnderMemcheck(unittest.TestCase):
+    OUR_SOURCES = re.compile(r"\((?:Ackermann|Evaluator|LangZahlRechnen|SpinEdit|main)\.(?:cpp|h):")
+
+    def test_computations_access_no_memory_wrongly_and_leak_none(self):
+        log = os.path.join(tempfile.mkdtemp(), "memcheck.log")
+        c = Calculator(["valgrind", "--tool=memcheck", "--leak-check=full",
+                        "--show-leak-kinds=definite", f"--log-file={log}", PROGRAM], timeout=120)
+        try:
+            c.compute("4", "1", timeout=120)
+            d.wait_for(lambda: c.count() == "4", 60, what="count 4")
+            c.compute("5", "1", expect_count=False, timeout=300)
+            c.answer("ackermann", "OK", timeout=300)
+            self.assertEqual(c.close_and_confirm(timeout=120), 0)
+        finally:
+            c.app.kill()
+        with open(log) as f:
+            records = re.split(r"\n==\d+== ?\n", f.read())
+        # Each error or leak record is a block of lines with its stack;
+        # libraries below Qt report a few of their own, so only records with
+        # one of our frames count, but an invalid access counts anywhere.
+        self.assertEqual([r for r in records if re.search(r"Invalid (read|write|free)", r)], [])
+        ours = [r for r in records if self.OUR_SOURCES.search(r)
+                and re.search(r"uninitialised|Conditional jump|definitely lost|Mismatched", r)]
+        self.assertEqual(ours, [])
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
