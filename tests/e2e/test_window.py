@@ -164,7 +164,7 @@ class WindowOnADesktop(unittest.TestCase):
         texts, _ = c.answer("Warnung", "OK")
         self.assertIn("Die Ackermannfunktion wird abgebrochen!", texts)
         self.assertEqual(c.app.exit_code(10), 0)
-        self.assertNotIn("QWARN", c.app.output())
+        self.assertEqual(c.app.output(), "", "the way out prints nothing")
 
 
 class SmallStack(unittest.TestCase):
@@ -184,10 +184,17 @@ class SmallStack(unittest.TestCase):
 class UnderMemcheck(unittest.TestCase):
     OUR_SOURCES = re.compile(r"\((?:Ackermann|Evaluator|LangZahlRechnen|SpinEdit|main)\.(?:cpp|h):")
 
-    def test_computations_access_no_memory_wrongly_and_leak_none(self):
-        log = os.path.join(tempfile.mkdtemp(), "memcheck.log")
-        c = Calculator(["valgrind", "--tool=memcheck", "--leak-check=full",
-                        "--show-leak-kinds=definite", f"--log-file={log}", PROGRAM], timeout=120)
+    def setUp(self):
+        self.logs = tempfile.mkdtemp()
+
+    def launch(self, name):
+        return Calculator(["valgrind", "--tool=memcheck", "--leak-check=full",
+                           "--show-leak-kinds=definite",
+                           f"--log-file={os.path.join(self.logs, name)}.log", PROGRAM],
+                          timeout=120)
+
+    def test_computations_and_the_end(self):
+        c = self.launch("computations")
         try:
             c.compute("4", "1", timeout=120)
             d.wait_for(lambda: c.count() == "4", 60, what="count 4")
@@ -196,7 +203,26 @@ class UnderMemcheck(unittest.TestCase):
             self.assertEqual(c.close_and_confirm(timeout=120), 0)
         finally:
             c.app.kill()
-        with open(log) as f:
+        self.expect_clean_report("computations")
+
+    def test_end_in_the_middle_of_a_computation(self):
+        # Under memcheck a fresh program takes over a second to its first
+        # progress step, so a close request sent right after the click
+        # waits for that step, and ends the program there.
+        c = self.launch("middle")
+        try:
+            c.enter(c.x_box, "5")
+            DESKTOP.click(c.button)
+            DESKTOP.close_window(c.app.xid)
+            c.answer("Bestätigung", "Ja", timeout=120)
+            c.answer("Warnung", "OK", timeout=60)
+            self.assertEqual(c.app.exit_code(120), 0)
+        finally:
+            c.app.kill()
+        self.expect_clean_report("middle")
+
+    def expect_clean_report(self, name):
+        with open(os.path.join(self.logs, name + ".log")) as f:
             records = re.split(r"\n==\d+== ?\n", f.read())
         # Each error or leak record is a block of lines with its stack;
         # libraries below Qt report a few of their own, so only records with
