@@ -314,9 +314,20 @@ class WindowTest : public QObject {
     }
 
     void closeRequestAtAProgressStep() {
-        DialogAnswerer answerer({DialogAnswerer::press("&Nein"), DialogAnswerer::press("OK")});
-        QTimer::singleShot(0, window.get(), [this] { window->close(); });
+        bool arrowInTheDialog = false;
+        DialogAnswerer answerer({[&](QMessageBox* box) {
+                                     arrowInTheDialog = !QApplication::overrideCursor();
+                                     DialogAnswerer::press("&Nein")(box);
+                                 },
+                                 DialogAnswerer::press("OK")});
+        Qt::CursorShape afterTheDialog = Qt::ArrowCursor;
+        QTimer::singleShot(0, window.get(), [&] {
+            window->close();
+            afterTheDialog = QApplication::overrideCursor()->shape();
+        });
         compute("6", "0");
+        QVERIFY(arrowInTheDialog);
+        QCOMPARE(afterTheDialog, Qt::WaitCursor);
         QCOMPARE(answerer.shown.size(), std::size_t(2));
         QCOMPARE(answerer.shown[0].text, QString("Die Berechnung abgebrechen?"));
         QCOMPARE(answerer.shown[1].text, QString("Stack-Überlauf."));
