@@ -12,10 +12,7 @@ cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH ackermann_root)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# A tree without the program still configures, for work on the core alone.
-if(TARGET ackermann)
-    install(TARGETS ackermann RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS ackermann RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${ackermann_root}/packaging/${ackermann_app_id}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ackermann_root}/packaging/${ackermann_app_id}.metainfo.xml

@@ -35,12 +35,11 @@ Qt::CursorShape screenCursor() {
 
 // Shows a dialog modally under the normal arrow, then brings back the cursor
 // that was set before.
-int showModal(QMessageBox& box) {
+void showModal(QMessageBox& box) {
     const Qt::CursorShape before = screenCursor();
     setScreenCursor(Qt::ArrowCursor);
-    const int result = box.exec();
+    box.exec();
     setScreenCursor(before);
-    return result;
 }
 
 bool askToAbort() {

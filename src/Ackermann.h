@@ -15,8 +15,6 @@
 
 #include <functional>
 
-class QMessageBox;
-
 class TAcker : public QWidget {
     Q_OBJECT
 

@@ -196,21 +196,27 @@ class WindowTest : public QObject {
         QTest::addColumn<QString>("y");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("xAfter");
         QTest::addColumn<QString>("yAfter");
         QTest::newRow("AK(1, 1)") << "1"
                                   << "1" << QStringList{"         3"} << "1"
+                                  << "1"
                                   << "1";
         QTest::newRow("AK(4, 1)") << "4"
                                   << "1" << QStringList{"     65533"} << "4"
+                                  << "4"
                                   << "1";
         QTest::newRow("y 99 becomes 20") << "1"
                                          << "99" << QStringList{"        22"} << "1"
+                                         << "1"
                                          << "20";
         QTest::newRow("empty y reads as 0") << "1"
                                             << "" << QStringList{"         2"} << "2"
+                                            << "1"
                                             << "";
         QTest::newRow("x 99 becomes 10") << "99"
                                          << "0" << QStringList{} << "10000"
+                                         << "10"
                                          << "0";
     }
     void computations() {
@@ -218,11 +224,13 @@ class WindowTest : public QObject {
         QFETCH(QString, y);
         QFETCH(QStringList, expected);
         QFETCH(QString, count);
+        QFETCH(QString, xAfter);
         QFETCH(QString, yAfter);
         DialogAnswerer answerer({DialogAnswerer::press("OK")});
         compute(x, y);
         QCOMPARE(lines(), expected);
         QCOMPARE(tiefe(), count);
+        QCOMPARE(box("EingabeX")->text(), xAfter);
         QCOMPARE(box("EingabeY")->text(), yAfter);
     }
 

@@ -54,17 +54,16 @@ class Calculator:
         if text:
             DESKTOP.type_text(text)
 
-    def compute(self, x, y, expect_count=True, timeout=30.0):
+    def compute(self, x, y):
         self.enter(self.x_box, x)
         self.enter(self.y_box, y)
-        before = self.count()
         DESKTOP.click(self.button)
-        if expect_count:
-            # The count is written last; the same count as before shows a
-            # new computation only through the list, so wait for either.
-            d.wait_for(lambda: self.count() != before or d.items(self.list), timeout,
-                       what="the computation to end")
-            d.wait_for(lambda: self.count() != "", timeout, what="the count")
+
+    def wait_count(self, count, timeout=30.0):
+        """Waits for the count that ends a computation, written after its
+        lines; each test's computations end with counts unlike the one
+        before, so that the wait sees the new one."""
+        d.wait_for(lambda: self.count() == count, timeout, what=f"the count {count}")
 
     def lines(self):
         return d.items(self.list)
@@ -118,12 +117,12 @@ class WindowOnADesktop(unittest.TestCase):
                                    ("1", "", ["         2"], "2")]:
             with self.subTest(x=x, y=y):
                 c.compute(x, y)
-                d.wait_for(lambda: c.count() == count, 10, what=f"count {count}")
+                c.wait_count(count, 10)
                 self.assertEqual(c.lines(), lines)
         self.assertEqual(d.text(c.y_box), "", "an empty box stays empty")
 
         c.compute("4", "2")
-        d.wait_for(lambda: c.count() == "6", 30, what="count 6")
+        c.wait_count("6", 30)
         lines = c.lines()
         self.assertEqual(len(lines), 2193)
         self.assertEqual(lines[:2], ["         2", " 003529930"])
@@ -140,14 +139,14 @@ class WindowOnADesktop(unittest.TestCase):
 
     def test_error_box_then_the_window_works_on(self):
         c = self.calculator
-        c.compute("5", "1", expect_count=False)
+        c.compute("5", "1")
         texts, buttons = c.answer("ackermann", "OK")
         self.assertIn("Stack-Überlauf.", texts)
         self.assertEqual(buttons, ["OK"])
         self.assertEqual(c.lines(), [])
         self.assertEqual(c.count(), "10000")
         c.compute("2", "20")
-        d.wait_for(lambda: c.count() == "1", 10, what="count 1")
+        c.wait_count("1", 10)
         self.assertEqual(c.lines(), ["        43"])
 
     def test_close_question(self):
@@ -171,11 +170,11 @@ class SmallStack(unittest.TestCase):
     def test_deepest_computation_with_one_mebibyte_of_stack(self):
         c = Calculator(["sh", "-c", 'ulimit -s 1024 && exec "$0"', PROGRAM])
         try:
-            c.compute("10", "20", expect_count=False)
+            c.compute("10", "20")
             texts, _ = c.answer("ackermann", "OK")
             self.assertIn("Stack-Überlauf.", texts)
             c.compute("4", "1")
-            d.wait_for(lambda: c.count() == "4", 10, what="count 4")
+            c.wait_count("4", 10)
             self.assertEqual(c.close_and_confirm(), 0)
         finally:
             c.app.kill()
@@ -196,9 +195,9 @@ class UnderMemcheck(unittest.TestCase):
     def test_computations_and_the_end(self):
         c = self.launch("computations")
         try:
-            c.compute("4", "1", timeout=120)
-            d.wait_for(lambda: c.count() == "4", 60, what="count 4")
-            c.compute("5", "1", expect_count=False, timeout=300)
+            c.compute("4", "1")
+            c.wait_count("4", 60)
+            c.compute("5", "1")
             c.answer("ackermann", "OK", timeout=300)
             self.assertEqual(c.close_and_confirm(timeout=120), 0)
         finally:
