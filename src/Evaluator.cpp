@@ -1,5 +1,6 @@
 #include "Evaluator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -9,13 +10,28 @@ namespace {
 
 // Stack that must stay free below the deepest frame of AK: for the
 // long-number routines it calls, and for the event handling of a progress
-// step, which may open a dialog.
-constexpr std::uintptr_t stackReserve = 256 * 1024;
+// step, which may open a dialog. A quarter of the stack, so that a small one
+// is left mostly to the computation, within these bounds:
+// - at least 128 KiB: a progress step that asks the close question and then
+//   ends the program takes 62 KiB below the frame of AK, the same in an
+//   optimized and in a sanitized build, as the dialog's stack is Qt's;
+//   twice that leaves room for other styles, fonts and input methods;
+// - at most 256 KiB, reached at a stack of 1 MiB: four times what a step
+//   needs is margin enough, and any more would only take depth from the
+//   recursion.
+constexpr std::size_t reserveFloor = 128 * 1024;
+constexpr std::size_t reserveCap = 256 * 1024;
+
+std::size_t stackReserve(std::size_t stackSize) {
+    return std::clamp(stackSize / 4, reserveFloor, reserveCap);
+}
 
 // The nesting of AK on this thread, over all computations running on it.
 thread_local int depth = 0;
 
-// The lowest address that a frame of AK may use on this thread.
+// The lowest address that a frame of AK may use on this thread. The main
+// thread's stack is as large as its resource limit; without a limit it is
+// reported as all the room below it, and the depth bound ends the recursion.
 std::uintptr_t stackLimit() {
     thread_local const std::uintptr_t limit = [] {
         pthread_attr_t attributes;
@@ -25,7 +41,7 @@ std::uintptr_t stackLimit() {
             pthread_attr_getstack(&attributes, &lowest, &size);
             pthread_attr_destroy(&attributes);
         }
-        return reinterpret_cast<std::uintptr_t>(lowest) + stackReserve;
+        return reinterpret_cast<std::uintptr_t>(lowest) + stackReserve(size);
     }();
     return limit;
 }

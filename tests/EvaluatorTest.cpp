@@ -163,7 +163,7 @@ TEST(Evaluator, ComputationStartedAtAProgressStepRunsToItsEnd) {
 }
 
 // Without the room of a big stack: on the thread's own stack, which may be as
-// small as 1 MiB, the computation still ends with the error, and the next
+// small as 256 KiB, the computation still ends with the error, and the next
 // one works.
 TEST(DeepRecursion, EndsWithStackOverflowAndTheNextComputationWorks) {
     Evaluator evaluator;
@@ -172,6 +172,14 @@ TEST(DeepRecursion, EndsWithStackOverflowAndTheNextComputationWorks) {
     evaluator.Zaehler = 0;
     EXPECT_EQ(toMpz(evaluator.AK(number(4), number(1))), 65533);
     EXPECT_EQ(evaluator.Zaehler, 4);
+}
+
+// The room kept free at the end of the stack leaves a small stack to the
+// computations that need little of it.
+TEST(DeepRecursion, ShallowComputationsFitASmallStack) {
+    Evaluator evaluator;
+    EXPECT_EQ(toMpz(evaluator.AK(number(0), number(0))), 1);
+    EXPECT_EQ(toMpz(evaluator.AK(number(4), number(1))), 65533);
 }
 
 TEST(Evaluator, CountIsAPlainWholeNumber) {
