@@ -179,6 +179,33 @@ class SmallStack(unittest.TestCase):
         finally:
             c.app.kill()
 
+    def test_small_computations_with_256_kib_of_stack(self):
+        c = Calculator(["sh", "-c", 'ulimit -s 256 && exec "$0"', PROGRAM])
+        try:
+            self.expect_value(c, "0", "0", ["         1"], "1")
+            self.expect_value(c, "4", "1", ["     65533"], "4")
+            c.compute("5", "1")
+            texts, _ = c.answer("ackermann", "OK")
+            self.assertIn("Stack-Überlauf.", texts)
+            self.expect_value(c, "2", "20", ["        43"], "1")
+            self.assertEqual(c.close_and_confirm(), 0)
+        finally:
+            c.app.kill()
+
+    def expect_value(self, c, x, y, lines, count):
+        """Computes, and fails at once on an error box instead of the count."""
+        c.compute(x, y)
+
+        def ended():
+            for box in c.app.windows():
+                if d.role(box) == "alert" and "showing" in d.states(box):
+                    return [d.name(label) for label in d.find_all(box, role="label")] or None
+            return c.count() == count
+
+        outcome = d.wait_for(ended, 10, what=f"AK({x}, {y}) to end with the count {count}")
+        self.assertIs(outcome, True, f"AK({x}, {y}) ended with a box: {outcome}")
+        self.assertEqual(c.lines(), lines)
+
 
 class UnderMemcheck(unittest.TestCase):
     OUR_SOURCES = re.compile(r"\((?:Ackermann|Evaluator|LangZahlRechnen|SpinEdit|main)\.(?:cpp|h):")
