@@ -9,21 +9,21 @@
 namespace {
 
 // Stack that must stay free below the deepest frame of AK: for the
-// long-number routines it calls, and for the event handling of a progress
-// step, which may open a dialog. A quarter of the stack, so that a small one
-// is left mostly to the computation, within these bounds:
+// long-number routines it calls and the throw of StackOverflow, about 4 KiB,
+// and for the event handling of a progress step, which may open a dialog. A
+// third of the stack, within these bounds:
 // - at least 128 KiB: a progress step that asks the close question and then
-//   ends the program takes 62 KiB below the frame of AK, the same in an
-//   optimized and in a sanitized build, as the dialog's stack is Qt's;
-//   twice that leaves room for other styles, fonts and input methods;
-// - at most 256 KiB, reached at a stack of 1 MiB: four times what a step
-//   needs is margin enough, and any more would only take depth from the
+//   ends the program takes 62 KiB below the frame of AK, in an optimized and
+//   in a sanitized build alike, as that stack is Qt's; twice that leaves
+//   room for other styles, fonts and input methods;
+// - at most 256 KiB, from a stack of 768 KiB on: four times what a step
+//   needs is margin enough, and more would only take depth from the
 //   recursion.
 constexpr std::size_t reserveFloor = 128 * 1024;
 constexpr std::size_t reserveCap = 256 * 1024;
 
 std::size_t stackReserve(std::size_t stackSize) {
-    return std::clamp(stackSize / 4, reserveFloor, reserveCap);
+    return std::clamp(stackSize / 3, reserveFloor, reserveCap);
 }
 
 // The nesting of AK on this thread, over all computations running on it.
