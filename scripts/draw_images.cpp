@@ -1,6 +1,6 @@
-// Draws the program's two images: the picture of the definition shown in the
-// main window and the chip icon. Run by hand through scripts/draw-images when
-// the images change; it is not part of the normal build.
+// Draws the program's two images, each also at twice the size: the picture of
+// the definition shown in the main window and the chip icon. Run by hand through
+// scripts/draw-images when the images change; it is not part of the normal build.
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,15 +47,17 @@ QFont pixelFont(const QString& family, int pixels) {
 }
 
 // The centre line of an opening brace: curls at both ends and a point in the
-// middle. Arm, tips and point sit on pixel centres so a one-pixel pen draws
-// them sharp.
-QPainterPath brace(qreal left, qreal top, qreal width, qreal bottom) {
-    const qreal arm = std::floor(left + width / 2) + 0.5;
+// middle. Arm, tips and point sit where a pen `pen` whole pixels wide
+// covers whole pixels, so it draws them sharp.
+QPainterPath brace(qreal left, qreal top, qreal width, qreal bottom, int pen) {
+    const qreal half = pen / 2.0;
+    const qreal centre = half - std::floor(half);
+    const qreal arm = std::floor(left + width / 2) + centre;
     const qreal curl = left + width - arm;
     const qreal point = arm - left;
-    const qreal mid = std::round((top + bottom) / 2) + 0.5;
-    top = std::round(top) + 0.5;
-    bottom = std::round(bottom) - 0.5;
+    const qreal mid = std::round((top + bottom) / 2) + centre;
+    top = std::round(top) + half;
+    bottom = std::round(bottom) - half;
 
     QPainterPath path(QPointF(arm + curl, top));
     path.quadTo(arm, top, arm, top + curl);
@@ -67,10 +69,12 @@ QPainterPath brace(qreal left, qreal top, qreal width, qreal bottom) {
     return path;
 }
 
-QImage drawDefinition() {
-    const int width = 300;
-    const int height = 75;
-    const qreal margin = 2;
+// The picture at `scale` times 300 × 75 pixels: each size is laid out afresh
+// at its own font size, so that the hinted glyphs stay sharp.
+QImage drawDefinition(int scale) {
+    const int width = 300 * scale;
+    const int height = 75 * scale;
+    const qreal margin = 2 * scale;
 
     const QString textFamily =
         pickFamily({"Liberation Serif", "DejaVu Serif", "Nimbus Roman"}, "AKwenn" + minus);
@@ -97,7 +101,7 @@ QImage drawDefinition() {
     const qreal symbolGap = 0.2;
 
     // The largest size at which the widest line still fits the picture.
-    int pixels = 14;
+    int pixels = 14 * scale;
     qreal braceX, casesX, conditionsX, domainX, right;
     for (;; --pixels) {
         const QFontMetricsF text(pixelFont(textFamily, pixels));
@@ -111,7 +115,7 @@ QImage drawDefinition() {
         domainX = conditionsX + text.horizontalAdvance(conditions[1]) + pixels * columnGap;
         right = domainX + text.horizontalAdvance(domainVars) +
                 symbol.horizontalAdvance(elementOf + setName) + 2 * pixels * symbolGap;
-        if (right <= width - margin || pixels <= 9)
+        if (right <= width - margin || pixels <= 9 * scale)
             break;
     }
 
@@ -154,15 +158,15 @@ QImage drawDefinition() {
     x = std::round(x + symbolMetrics.horizontalAdvance(elementOf) + pixels * symbolGap);
     painter.drawText(QPointF(x, baselines[1]), setName);
 
-    painter.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(Qt::black, scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
-    const qreal braceTop = baselines[0] - metrics.capHeight() - 1;
+    const qreal braceTop = baselines[0] - metrics.capHeight() - scale;
     const qreal braceBottom = baselines[2] + metrics.descent();
-    painter.drawPath(brace(braceX, braceTop, pixels * braceWidth, braceBottom));
+    painter.drawPath(brace(braceX, braceTop, pixels * braceWidth, braceBottom, scale));
     painter.end();
 
-    QTextStream(stdout) << "FiboBild: " << textFamily << " and " << symbolFamily << ", " << pixels
-                        << " px\n";
+    QTextStream(stdout) << "FiboBild " << width << " x " << height << ": " << textFamily << " and "
+                        << symbolFamily << ", " << pixels << " px\n";
 
     // Qt saves a palette running from black to white as a greyscale PNG; one
     // running from white to black stays a palette PNG.
@@ -250,8 +254,11 @@ int main(int argc, char* argv[]) {
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
 
-    bool ok = save(drawDefinition(), out + "/FiboBild.png");
+    // Qt takes the "@2x" files on screens of twice the density.
+    bool ok = save(drawDefinition(1), out + "/FiboBild.png");
+    ok = save(drawDefinition(2), out + "/FiboBild@2x.png") && ok;
     ok = save(drawIcon(32), out + "/Ackermann.png") && ok;
+    ok = save(drawIcon(64), out + "/Ackermann@2x.png") && ok;
     for (int size : {32, 64, 128, 256}) {
         const QString dir = QString("%1/icons/hicolor/%2x%2/apps").arg(out).arg(size);
         ok = save(drawIcon(size), dir + "/ackermann.png") && ok;

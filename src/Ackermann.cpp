@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
 #include <QStyle>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <new>
@@ -60,6 +63,12 @@ void warnOfTheEnd() {
 
 } // namespace
 
+void translateQtIntoGerman() {
+    auto* german = new QTranslator(qApp);
+    if (german->load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(german);
+}
+
 QString applicationTitle() {
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     return name.left(1) + name.mid(1).toLower();
@@ -70,6 +79,9 @@ TAcker::TAcker(QWidget* parent)
       rechner({[] { QCoreApplication::processEvents(); },
                [this](const std::string& count) { showCount(count); }}) {
     ui.setupUi(this);
+    // An icon takes the picture's @2x version on a screen that needs it; a
+    // pixmap as the layout loads it does not.
+    ui.FiboBild->setPixmap(QIcon(":/FiboBild.png").pixmap(ui.FiboBild->size(), devicePixelRatio()));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -117,9 +129,11 @@ void TAcker::compute() {
     SetzeZahl(zahlY, static_cast<std::uint32_t>(y));
     const TFeld ergebnis = rechner.AK(zahlX, zahlY);
     setScreenCursor(Qt::ArrowCursor);
+    const int firstLine = ui.Ausgabe->count();
     Ausgeben(
         [this](const std::string& zeile) { ui.Ausgabe->addItem(QString::fromStdString(zeile)); },
         ergebnis);
+    ui.Ausgabe->nameResult(firstLine, QStringLiteral("AK(%1, %2)").arg(x).arg(y));
     showCount(FormatCount(rechner.Zaehler));
 }
 

@@ -43,6 +43,10 @@ class TAcker : public QWidget {
     Evaluator rechner;
 };
 
+// Has Qt's own texts, such as those of a text box's context menu, shown in
+// German whatever the user's language, as the rest of the interface.
+void translateQtIntoGerman();
+
 // The title that the program shows where it names itself: its file's name
 // without the extension, every letter after the first in lower case.
 QString applicationTitle();

@@ -5,16 +5,10 @@
 #include "Ackermann.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    // The interface is German, Qt's own texts too, whatever the user's
-    // language.
-    QTranslator qtGerman;
-    if (qtGerman.load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtGerman);
+    translateQtIntoGerman();
 
     TAcker Acker;
     Acker.show();

@@ -3,16 +3,22 @@
 // the program's end recorded instead of carried out.
 
 #include "Ackermann.h"
+#include "ResultList.h"
 #include "SpinEdit.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+#include <gmpxx.h>
 
 #include <functional>
 #include <memory>
@@ -27,16 +33,21 @@ struct Dialog {
 };
 
 // Answers each modal message box as it opens with the next of the given
-// actions, and records what the box showed.
+// actions, and records what the box showed. A box beyond those actions is
+// closed and fails the test at once with its text. Of several answerers the
+// one made last answers, until it goes.
 class DialogAnswerer : public QObject {
   public:
     using Action = std::function<void(QMessageBox*)>;
 
-    explicit DialogAnswerer(std::vector<Action> actions) : actions(std::move(actions)) {
+    explicit DialogAnswerer(std::vector<Action> actions)
+        : actions(std::move(actions)), outer(current) {
+        current = this;
         timer.setInterval(5);
         connect(&timer, &QTimer::timeout, this, &DialogAnswerer::answer);
         timer.start();
     }
+    ~DialogAnswerer() override { current = outer; }
 
     static Action press(const QString& button) {
         return [button](QMessageBox* box) {
@@ -56,6 +67,8 @@ class DialogAnswerer : public QObject {
 
   private:
     void answer() {
+        if (current != this)
+            return;
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         // Boxes may follow each other at the same address: each is marked.
         if (!box || box->property("answered").toBool() || !box->isVisible())
@@ -65,13 +78,60 @@ class DialogAnswerer : public QObject {
         for (QAbstractButton* b : box->buttons())
             buttons << b->text();
         shown.push_back({box->windowTitle(), box->text(), box->icon(), buttons});
-        if (shown.size() <= actions.size())
+        if (shown.size() <= actions.size() && actions[shown.size() - 1]) {
             actions[shown.size() - 1](box);
+            return;
+        }
+        box->done(QDialog::Rejected);
+        QTest::qVerify(false, "a dialog the test expects",
+                       qPrintable(box->windowTitle() + ": " + box->text()), __FILE__, __LINE__);
     }
 
     std::vector<Action> actions;
+    DialogAnswerer* outer;
     QTimer timer;
+    static inline DialogAnswerer* current = nullptr;
 };
+
+struct ContextMenu {
+    QStringList entries, disabled; // without the shortcuts shown beside them
+};
+
+// Opens the context menu of `target` as a right click at its middle does,
+// records its entries and then clicks the entry `pick`, or closes the menu
+// with Escape when that is not there or disabled.
+ContextMenu openContextMenu(QWidget* target, const QString& pick = {}) {
+    ContextMenu seen;
+    bool handled = false;
+    // Some widgets show their menu and return, others wait in it.
+    QTimer::singleShot(0, target, [&] {
+        handled = true;
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction* picked = nullptr;
+        for (QAction* action : menu->actions()) {
+            const QString text = action->text().section('\t', 0, 0);
+            if (action->isSeparator())
+                continue;
+            seen.entries << text;
+            if (!action->isEnabled())
+                seen.disabled << text;
+            if (text == pick && action->isEnabled())
+                picked = action;
+        }
+        if (picked)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(picked).center());
+        else
+            QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    const QPoint middle = target->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, middle, target->mapToGlobal(middle));
+    QApplication::sendEvent(target, &event);
+    // Without a menu, nothing is seen.
+    static_cast<void>(QTest::qWaitFor([&] { return handled; }));
+    return seen;
+}
 
 } // namespace
 
@@ -80,12 +140,14 @@ class WindowTest : public QObject {
 
   private:
     std::unique_ptr<TAcker> window;
+    std::unique_ptr<DialogAnswerer> unexpectedDialogs;
     int halts = 0;
 
     SpinEdit* box(const char* name) { return window->findChild<SpinEdit*>(name); }
     QPushButton* rechne() { return window->findChild<QPushButton*>("Rechne"); }
     QString tiefe() { return window->findChild<QLabel*>("Tiefe")->text(); }
     Evaluator& evaluator() { return window->rechner; }
+    ResultList* list() { return window->findChild<ResultList*>("Ausgabe"); }
 
     QStringList lines() {
         QStringList result;
@@ -110,7 +172,10 @@ class WindowTest : public QObject {
     }
 
   private slots:
+    void initTestCase() { translateQtIntoGerman(); }
+
     void init() {
+        unexpectedDialogs = std::make_unique<DialogAnswerer>(std::vector<DialogAnswerer::Action>{});
         window = std::make_unique<TAcker>();
         halts = 0;
         window->Halt = [this] { ++halts; };
@@ -122,6 +187,7 @@ class WindowTest : public QObject {
     void cleanup() {
         window->Halt = [] {};
         window.reset();
+        unexpectedDialogs.reset();
         QVERIFY(!QApplication::overrideCursor());
     }
 
@@ -368,6 +434,109 @@ class WindowTest : public QObject {
         QCOMPARE(lines(), (QStringList{"         3", "     65533"}));
         // The nested computation's call, then the interrupted one's last.
         QCOMPARE(tiefe(), QString("2"));
+        // The list holds the result that was listed last, and the count is its.
+        QCOMPARE(this->list()->accessibleDescription(), QString("AK(4, 1): 5 Stellen"));
+        QCOMPARE(this->list()->digits(), QString("65533"));
+    }
+
+    void copyTheWholeNumber_data() {
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<QString>("y");
+        QTest::addColumn<bool>("byMenu");
+        QTest::addColumn<mpz_class>("expected");
+        const mpz_class twoTo65536 = mpz_class(1) << 65536;
+        QTest::newRow("Ctrl+C, AK(4, 2)") << "4"
+                                          << "2" << false << mpz_class(twoTo65536 - 3);
+        QTest::newRow("Kopieren, AK(4, 2)") << "4"
+                                            << "2" << true << mpz_class(twoTo65536 - 3);
+        QTest::newRow("Ctrl+C, AK(3, 20)") << "3"
+                                           << "20" << false << mpz_class((1 << 23) - 3);
+        QTest::newRow("Kopieren, AK(0, 0)") << "0"
+                                            << "0" << true << mpz_class(1);
+    }
+    void copyTheWholeNumber() {
+        QFETCH(QString, x);
+        QFETCH(QString, y);
+        QFETCH(bool, byMenu);
+        QFETCH(mpz_class, expected);
+        compute(x, y);
+        const QStringList before = lines();
+        // Qt's own copy takes the current line alone.
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          list()->visualItemRect(list()->item(0)).center());
+        QGuiApplication::clipboard()->clear();
+        if (byMenu)
+            QCOMPARE(openContextMenu(list()->viewport(), "Kopieren").entries,
+                     QStringList{"Kopieren"});
+        else
+            QTest::keyClick(list(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(expected.get_str()));
+        QCOMPARE(lines(), before);
+        QCOMPARE(list()->currentRow(), 0);
+        const QString digits = QString::number(expected.get_str().size());
+        QCOMPARE(
+            list()->accessibleDescription(),
+            QString("AK(%1, %2): %3 %4").arg(x, y, digits, digits == "1" ? "Stelle" : "Stellen"));
+    }
+
+    void anEmptyListCopiesNothing() {
+        QGuiApplication::clipboard()->setText("vorher");
+        list()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list(), Qt::Key_C, Qt::ControlModifier);
+        const ContextMenu menu = openContextMenu(list()->viewport(), "Kopieren");
+        QCOMPARE(menu.entries, QStringList{"Kopieren"});
+        QCOMPARE(menu.disabled, QStringList{"Kopieren"});
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("vorher"));
+        QCOMPARE(list()->accessibleDescription(), QString());
+
+        // An error empties the list again.
+        compute("1", "1");
+        DialogAnswerer answerer({DialogAnswerer::press("OK")});
+        compute("5", "1");
+        QVERIFY(lines().isEmpty());
+        QCOMPARE(list()->accessibleDescription(), QString());
+        QCOMPARE(openContextMenu(list()->viewport()).disabled, QStringList{"Kopieren"});
+    }
+
+    // A screen reader reads the count with its caption.
+    void theCountIsLabelledByItsCaption() {
+        QAccessibleInterface* count =
+            QAccessible::queryAccessibleInterface(window->findChild<QLabel*>("Tiefe"));
+        const auto labels = count->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels[0].first->object(), window->findChild<QLabel*>("LabelTiefe"));
+    }
+
+    // Run at the scale factors 1 and 2: the picture and the icon drawn for
+    // the screen's density, not scaled up.
+    void picturesFitTheScreen() {
+        const qreal ratio = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                                ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                                : 1.0;
+        QCOMPARE(window->devicePixelRatio(), ratio);
+        const QString suffix = ratio > 1 ? "@2x" : "";
+        const QPixmap picture = window->findChild<QLabel*>("FiboBild")->pixmap();
+        QCOMPARE(picture.deviceIndependentSize(), QSizeF(300, 75));
+        QCOMPARE(picture.toImage().convertToFormat(QImage::Format_RGB32),
+                 QImage(":/FiboBild" + suffix + ".png").convertToFormat(QImage::Format_RGB32));
+        const QPixmap icon = window->windowIcon().pixmap(QSize(32, 32), ratio);
+        QCOMPARE(icon.toImage().convertToFormat(QImage::Format_ARGB32),
+                 QImage(":/Ackermann" + suffix + ".png").convertToFormat(QImage::Format_ARGB32));
+    }
+
+    // Qt's own texts come in German, as the rest.
+    void qtSpeaksGerman() {
+        const QStringList entries = openContextMenu(box("EingabeX")).entries;
+        QVERIFY2(entries.contains("&Rückgängig") && entries.contains("&Kopieren"),
+                 qPrintable(entries.join(", ")));
+    }
+
+    void anUnexpectedDialogFailsTheTestAtOnce() {
+        QEXPECT_FAIL("", "the close question comes unasked", Continue);
+        window->close();
+        QCOMPARE(unexpectedDialogs->shown.size(), std::size_t(1));
+        QCOMPARE(unexpectedDialogs->shown[0].text, QString("Die Berechnung abgebrechen?"));
+        QVERIFY(window->isVisible());
     }
 };
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QListWidget>
+
+// The list of result lines, nine digits a line, most significant first. The
+// whole number can be copied as plain decimal digits, with Ctrl+C or the
+// entry "Kopieren" of the context menu, and the accessible description says
+// which result the list holds and how many digits it has.
+//
+// - The result is the lines from the row that nameResult() gave last to the
+//   end: a computation nested into another lists its result first, and the
+//   outer one may append its own below it. Emptying the list forgets the
+//   name, and the result is then all lines.
+// - With no lines, Ctrl+C copies nothing and the entry is disabled.
+class ResultList : public QListWidget {
+    Q_OBJECT
+
+  public:
+    explicit ResultList(QWidget* parent = nullptr);
+
+    // The lines from row `first` to the end hold the result `name`, such as
+    // "AK(4, 2)".
+    void nameResult(int first, const QString& name);
+
+    // The result's decimal digits, without blanks or line breaks.
+    QString digits() const;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    void copy();
+    void forgetResult();
+
+    int resultStart = 0;
+};
