@@ -499,12 +499,12 @@ class WindowTest : public QObject {
     }
 
     // A screen reader reads the count with its caption.
-    void theCountIsLabelledByItsCaption() {
+    void theCountIsNamedWithItsCaption() {
         QAccessibleInterface* count =
             QAccessible::queryAccessibleInterface(window->findChild<QLabel*>("Tiefe"));
-        const auto labels = count->relations(QAccessible::Label);
-        QCOMPARE(labels.size(), 1);
-        QCOMPARE(labels[0].first->object(), window->findChild<QLabel*>("LabelTiefe"));
+        QCOMPARE(count->text(QAccessible::Name), QString());
+        compute("4", "1");
+        QCOMPARE(count->text(QAccessible::Name), QString("Rekursionstiefe 4"));
     }
 
     // Run at the scale factors 1 and 2: the picture and the icon drawn for

@@ -42,10 +42,14 @@ class Calculator:
         self.list = self.app.find(role="list", name="AK(X,Y)")
 
     def count(self):
-        """The text beside "Rekursionstiefe"."""
+        """The text beside "Rekursionstiefe". A screen reader reads it out
+        with that caption: its name is "Rekursionstiefe 4", empty at start."""
         for label in self.app.find_all(role="label", showing=False):
             if label.get_description() == "Rekursionstiefe":
-                return d.name(label)
+                announced = d.name(label)
+                if announced and not announced.startswith("Rekursionstiefe "):
+                    raise AssertionError(f"the count reads {announced!r}, without its caption")
+                return announced.removeprefix("Rekursionstiefe ")
         raise AssertionError("no count label\n" + self.app.tree())
 
     def enter(self, box, text):
@@ -67,6 +71,18 @@ class Calculator:
 
     def lines(self):
         return d.items(self.list)
+
+    def list_menu(self, *keys):
+        """Opens the list's context menu with a right click, presses keys in
+        it and waits until it is gone. Qt shows its popups to the
+        accessibility bus only through their events, so the menu is found
+        as an X window of the program's."""
+        before = set(DESKTOP.xids(self.app.pid))
+        DESKTOP.click(self.list, button=3)
+        d.wait_for(lambda: set(DESKTOP.xids(self.app.pid)) - before, 5, what="the context menu")
+        DESKTOP.key(*keys)
+        d.wait_for(lambda: set(DESKTOP.xids(self.app.pid)) <= before, 5,
+                   what="the context menu to close")
 
     def answer(self, title, button, timeout=30.0):
         """Waits for a message box, returns its text, and presses a button."""
@@ -164,6 +180,37 @@ class WindowOnADesktop(unittest.TestCase):
         self.assertIn("Die Ackermannfunktion wird abgebrochen!", texts)
         self.assertEqual(c.app.exit_code(10), 0)
         self.assertEqual(c.app.output(), "", "the way out prints nothing")
+
+
+    def test_copy_the_whole_number(self):
+        c = self.calculator
+        self.assertEqual(c.list.get_description(), "")
+        # The only entry is disabled: Down finds nothing to select.
+        DESKTOP.click(c.list)
+        DESKTOP.key("ctrl+c")
+        c.list_menu("Down", "Return", "Escape")
+        self.assertIsNone(clipboard(), "an empty list copies nothing")
+
+        c.compute("4", "2")
+        c.wait_count("6", 30)
+        self.assertEqual(c.list.get_description(), "AK(4, 2): 19729 Stellen")
+        DESKTOP.click(c.list)
+        DESKTOP.key("ctrl+c")
+        sys.set_int_max_str_digits(20000)
+        d.wait_for(lambda: clipboard() == str(2**65536 - 3), 5, what="the 19729 digits")
+
+        c.compute("3", "20")
+        c.wait_count("1", 10)
+        self.assertEqual(c.list.get_description(), "AK(3, 20): 7 Stellen")
+        c.list_menu("Down", "Return")
+        d.wait_for(lambda: clipboard() == "8388605", 5, what="the digits of AK(3, 20)")
+
+
+def clipboard():
+    """The text on the X clipboard, None when nobody holds it."""
+    out = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=DESKTOP.app_env(),
+                         capture_output=True, text=True, timeout=10)
+    return out.stdout if out.returncode == 0 else None
 
 
 class SmallStack(unittest.TestCase):
