@@ -255,7 +255,7 @@ class SmallStack(unittest.TestCase):
 
 
 class UnderMemcheck(unittest.TestCase):
-    OUR_SOURCES = re.compile(r"\((?:Ackermann|Evaluator|LangZahlRechnen|SpinEdit|main)\.(?:cpp|h):")
+    OUR_SOURCES = re.compile(r"\((?:Ackermann|Evaluator|LangZahlRechnen|ResultList|SpinEdit|main)\.(?:cpp|h):")
 
     def setUp(self):
         self.logs = tempfile.mkdtemp()
