@@ -22,14 +22,13 @@ class ResultList : public QListWidget {
     // "AK(4, 2)".
     void nameResult(int first, const QString& name);
 
-    // The result's decimal digits, without blanks or line breaks.
-    QString digits() const;
-
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    // The result's decimal digits, without blanks or line breaks.
+    QString digits() const;
     void copy();
     void forgetResult();
 

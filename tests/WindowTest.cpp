@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -82,6 +81,7 @@ class DialogAnswerer : public QObject {
             actions[shown.size() - 1](box);
             return;
         }
+        // Closed, so that the test runs on to its end rather than waiting.
         box->done(QDialog::Rejected);
         QTest::qVerify(false, "a dialog the test expects",
                        qPrintable(box->windowTitle() + ": " + box->text()), __FILE__, __LINE__);
@@ -436,7 +436,8 @@ class WindowTest : public QObject {
         QCOMPARE(tiefe(), QString("2"));
         // The list holds the result that was listed last, and the count is its.
         QCOMPARE(this->list()->accessibleDescription(), QString("AK(4, 1): 5 Stellen"));
-        QCOMPARE(this->list()->digits(), QString("65533"));
+        QTest::keyClick(this->list(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("65533"));
     }
 
     void copyTheWholeNumber_data() {
