@@ -10,6 +10,11 @@ ResultList::ResultList(QWidget* parent) : QListWidget(parent) {
     connect(model(), &QAbstractItemModel::modelReset, this, &ResultList::forgetResult);
 }
 
+// The model is emptied once more when it goes, after this part of the list.
+ResultList::~ResultList() {
+    disconnect(model(), nullptr, this, nullptr);
+}
+
 void ResultList::nameResult(int first, const QString& name) {
     resultStart = first;
     const qsizetype length = digits().size();

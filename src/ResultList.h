@@ -17,6 +17,7 @@ class ResultList : public QListWidget {
 
   public:
     explicit ResultList(QWidget* parent = nullptr);
+    ~ResultList() override;
 
     // The lines from row `first` to the end hold the result `name`, such as
     // "AK(4, 2)".

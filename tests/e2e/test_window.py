@@ -181,7 +181,6 @@ class WindowOnADesktop(unittest.TestCase):
         self.assertEqual(c.app.exit_code(10), 0)
         self.assertEqual(c.app.output(), "", "the way out prints nothing")
 
-
     def test_copy_the_whole_number(self):
         c = self.calculator
         self.assertEqual(c.list.get_description(), "")
@@ -196,7 +195,7 @@ class WindowOnADesktop(unittest.TestCase):
         self.assertEqual(c.list.get_description(), "AK(4, 2): 19729 Stellen")
         DESKTOP.click(c.list)
         DESKTOP.key("ctrl+c")
-        sys.set_int_max_str_digits(20000)
+        sys.set_int_max_str_digits(20000)  # more digits than Python prints by default
         d.wait_for(lambda: clipboard() == str(2**65536 - 3), 5, what="the 19729 digits")
 
         c.compute("3", "20")
@@ -255,7 +254,8 @@ class SmallStack(unittest.TestCase):
 
 
 class UnderMemcheck(unittest.TestCase):
-    OUR_SOURCES = re.compile(r"\((?:Ackermann|Evaluator|LangZahlRechnen|ResultList|SpinEdit|main)\.(?:cpp|h):")
+    OUR_SOURCES = re.compile(
+        r"\((?:Ackermann|Evaluator|LangZahlRechnen|ResultList|SpinEdit|main)\.(?:cpp|h):")
 
     def setUp(self):
         self.logs = tempfile.mkdtemp()
