@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,7 +14,12 @@
 #include <QStyle>
 #include <QTranslator>
 
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -61,6 +68,62 @@ void warnOfTheEnd() {
     showModal(box);
 }
 
+// The text of the error being handled; only inside a catch block.
+const char* currentErrorText() noexcept {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return "Zu wenig Arbeitsspeicher";
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "Unbekannter Fehler";
+    }
+}
+
+QString withFullStop(const char* text) {
+    const QString message = QString::fromUtf8(text);
+    return message.endsWith('.') ? message : message + '.';
+}
+
+// The last way to report an error, which needs no memory.
+void writeError(const char* text) noexcept {
+    const std::size_t length = std::strlen(text);
+    std::fputs(text, stderr);
+    if (length == 0 || text[length - 1] != '.')
+        std::fputc('.', stderr);
+    std::fputc('\n', stderr);
+}
+
+xcb_atom_t atom(const char* name) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return XCB_ATOM_NONE;
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, true, std::uint16_t(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return found;
+}
+
+// The window manager's request to close a window, on X. The atoms are asked
+// for at start, while there is memory for the reply.
+bool isDeleteRequest(const xcb_generic_event_t* event) {
+    static const xcb_atom_t protocols = atom("WM_PROTOCOLS");
+    static const xcb_atom_t deleteWindow = atom("WM_DELETE_WINDOW");
+    if (!event || (event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+        return false;
+    const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+    return message->format == 32 && message->type == protocols &&
+           message->data.data32[0] == deleteWindow;
+}
+
+bool isButtonKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+}
+
 } // namespace
 
 void translateQtIntoGerman() {
@@ -77,11 +140,15 @@ QString applicationTitle() {
 TAcker::TAcker(QWidget* parent)
     : QWidget(parent), Halt([] { std::exit(0); }),
       rechner({[] { QCoreApplication::processEvents(); },
-               [this](const std::string& count) { showCount(count); }}) {
+               [this](const std::string& count) { showCount(count); }}),
+      spareErrorBox(QMessageBox::Critical, applicationTitle(), QString()) {
     ui.setupUi(this);
     // An icon takes the picture's @2x version on a screen that needs it; a
     // pixmap as the layout loads it does not.
     ui.FiboBild->setPixmap(QIcon(":/FiboBild.png").pixmap(ui.FiboBild->size(), devicePixelRatio()));
+    spareErrorBox.addButton("OK", QMessageBox::AcceptRole);
+    ui.Rechne->installEventFilter(this);
+    isDeleteRequest(nullptr);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -106,16 +173,15 @@ TAcker::TAcker(QWidget* parent)
 
 void TAcker::RechneClick() {
     // An error must not cross Qt's frames: it is reported here, where the
-    // click is dispatched, and the window then waits for input again.
+    // click is dispatched. A close request made meanwhile is asked then, and
+    // the window waits for input again.
     try {
         compute();
-    } catch (const std::bad_alloc&) {
-        reportError("Zu wenig Arbeitsspeicher");
-    } catch (const std::exception& error) {
-        reportError(QString::fromUtf8(error.what()));
+        return;
     } catch (...) {
-        reportError("Unbekannter Fehler");
+        reportComputationError();
     }
+    askPostponedClose();
 }
 
 void TAcker::compute() {
@@ -144,17 +210,59 @@ void TAcker::showCount(const std::string& count) {
     ui.Tiefe->setAccessibleName(ui.LabelTiefe->text() + ' ' + ui.Tiefe->text());
 }
 
+void TAcker::reportCurrentError() noexcept {
+    reportError(currentErrorText());
+}
+
+// A close request made while the computation ran waits in the queue and
+// reaches the window while the error box is open: it is asked after the box.
+void TAcker::reportComputationError() noexcept {
+    postponingClose = true;
+    reportError(currentErrorText());
+    postponingClose = false;
+}
+
 // The default error report. An hourglass over an idle window would say that
 // the program is busy, so the normal cursor comes back first.
-void TAcker::reportError(const QString& text) {
-    setScreenCursor(Qt::ArrowCursor);
-    QMessageBox box(QMessageBox::Critical, applicationTitle(),
-                    text.endsWith('.') ? text : text + '.');
-    box.addButton("OK", QMessageBox::AcceptRole);
-    showModal(box);
+void TAcker::reportError(const char* text) noexcept {
+    try {
+        setScreenCursor(Qt::ArrowCursor);
+        beforeErrorBox();
+        QMessageBox box(QMessageBox::Critical, applicationTitle(), withFullStop(text));
+        box.addButton("OK", QMessageBox::AcceptRole);
+        showModal(box);
+        return;
+    } catch (...) {
+    }
+    // The box made at start has its icon already, which a new box looks up
+    // in the icon theme, and it needs little new memory.
+    if (!spareErrorBox.isVisible()) {
+        try {
+            beforeErrorBox();
+            spareErrorBox.setText(withFullStop(text));
+            showModal(spareErrorBox);
+            return;
+        } catch (...) {
+        }
+    }
+    writeError(text);
+}
+
+void TAcker::askPostponedClose() {
+    if (!closeRequested)
+        return;
+    closeRequested = false;
+    bool canClose = true;
+    FormCloseQuery(canClose);
 }
 
 void TAcker::closeEvent(QCloseEvent* event) {
+    // Refused until answered: a question that fails keeps the window open.
+    event->ignore();
+    if (postponingClose) {
+        closeRequested = true;
+        return;
+    }
     bool canClose = true;
     FormCloseQuery(canClose);
     event->setAccepted(canClose);
@@ -167,4 +275,34 @@ void TAcker::FormCloseQuery(bool& canClose) {
     }
     warnOfTheEnd();
     Halt();
+}
+
+// Qt drops a close request to a window that a modal box blocks; on X it is
+// seen here first.
+bool TAcker::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (postponingClose && eventType == "xcb_generic_event_t" &&
+        isDeleteRequest(static_cast<const xcb_generic_event_t*>(message)))
+        closeRequested = true;
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
+// A held key repeats its presses: only a fresh press presses the button.
+bool TAcker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != ui.Rechne ||
+        (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    return key->isAutoRepeat() && isButtonKey(key->key());
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        if (mainWindow)
+            mainWindow->reportCurrentError();
+        else
+            writeError(currentErrorText());
+        return false;
+    }
 }

@@ -7,10 +7,17 @@
 // 10000th call; there a click runs a whole nested computation and a close
 // request asks its question, and both may end the program on the spot.
 // Closing always asks first; once confirmed, the program ends at once.
+//
+// An error that leaves a computation is shown in an error box, and the
+// window then waits for input again. Reporting never fails: should the box
+// not be made for want of memory, a box made at start stands in, and failing
+// that, the text goes to standard error.
 
 #include "Evaluator.h"
 #include "ui_Ackermann.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QWidget>
 
 #include <functional>
@@ -25,11 +32,20 @@ class TAcker : public QWidget {
     // so that tests can see the program end.
     std::function<void()> Halt;
 
+    // Runs as each error box is about to be made. Replaceable, so that tests
+    // can make the making fail for want of memory.
+    std::function<void()> beforeErrorBox = [] {};
+
+    // Reports the error being handled; only inside a catch block.
+    void reportCurrentError() noexcept;
+
   public slots:
     void RechneClick();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
     friend class WindowTest;
@@ -37,10 +53,29 @@ class TAcker : public QWidget {
     void FormCloseQuery(bool& canClose);
     void compute();
     void showCount(const std::string& count);
-    void reportError(const QString& text);
+    void reportComputationError() noexcept;
+    void reportError(const char* text) noexcept;
+    void askPostponedClose();
 
     Ui::Ackermann ui;
     Evaluator rechner;
+    QMessageBox spareErrorBox;
+    // While the error box of a computation is open, a close request is noted
+    // in closeRequested, to be asked once the box is answered.
+    bool postponingClose = false;
+    bool closeRequested = false;
+};
+
+// The application object. An error that leaves any event handler is
+// reported by the main window, as an error of a computation is, and the
+// program goes on: an exception must not cross Qt's own frames.
+class TApplication : public QApplication {
+  public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    TAcker* mainWindow = nullptr;
 };
 
 // Has Qt's own texts, such as those of a text box's context menu, shown in

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QtTest>
 
@@ -21,6 +22,8 @@
 
 #include <functional>
 #include <memory>
+#include <new>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -133,6 +136,37 @@ ContextMenu openContextMenu(QWidget* target, const QString& pick = {}) {
     return seen;
 }
 
+// What the program writes to standard error while it lives.
+class StandardError {
+  public:
+    StandardError() {
+        file.open();
+        saved = dup(STDERR_FILENO);
+        dup2(file.handle(), STDERR_FILENO);
+    }
+    ~StandardError() {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    StandardError(const StandardError&) = delete;
+    StandardError& operator=(const StandardError&) = delete;
+
+    QString text() {
+        file.seek(0);
+        return QString::fromUtf8(file.readAll());
+    }
+
+  private:
+    QTemporaryFile file;
+    int saved;
+};
+
+// An object whose event handler fails for want of memory.
+class FailingHandler : public QObject {
+  public:
+    bool event(QEvent*) override { throw std::bad_alloc(); }
+};
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -179,6 +213,7 @@ class WindowTest : public QObject {
         window = std::make_unique<TAcker>();
         halts = 0;
         window->Halt = [this] { ++halts; };
+        static_cast<TApplication*>(qApp)->mainWindow = window.get();
         window->show();
         QApplication::setActiveWindow(window.get());
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -186,6 +221,7 @@ class WindowTest : public QObject {
 
     void cleanup() {
         window->Halt = [] {};
+        static_cast<TApplication*>(qApp)->mainWindow = nullptr;
         window.reset();
         unexpectedDialogs.reset();
         QVERIFY(!QApplication::overrideCursor());
@@ -387,6 +423,124 @@ class WindowTest : public QObject {
         QCOMPARE(tiefe(), QString("4"));
     }
 
+    // The report's own box fails for want of memory: the box made at start
+    // stands in for it, and when that fails too, the text goes to standard
+    // error. Either way the window works on.
+    void reportFallsBackWhenTheBoxCannotBeMade_data() {
+        QTest::addColumn<int>("failingBoxes");
+        QTest::addColumn<int>("boxesShown");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("the box made at start") << 1 << 1 << "";
+        QTest::newRow("standard error") << 2 << 0 << "Stack-Überlauf.\n";
+    }
+    void reportFallsBackWhenTheBoxCannotBeMade() {
+        QFETCH(int, failingBoxes);
+        QFETCH(int, boxesShown);
+        QFETCH(QString, written);
+        int boxes = 0;
+        window->beforeErrorBox = [&] {
+            if (++boxes <= failingBoxes)
+                throw std::bad_alloc();
+        };
+        DialogAnswerer answerer({DialogAnswerer::press("OK")});
+        {
+            StandardError standardError;
+            compute("5", "1");
+            QCOMPARE(standardError.text(), written);
+        }
+        QCOMPARE(answerer.shown.size(), std::size_t(boxesShown));
+        if (boxesShown > 0) {
+            QCOMPARE(answerer.shown[0].title, applicationTitle());
+            QCOMPARE(answerer.shown[0].text, QString("Stack-Überlauf."));
+            QCOMPARE(answerer.shown[0].icon, QMessageBox::Critical);
+            QCOMPARE(answerer.shown[0].buttons, QStringList{"OK"});
+        }
+        QVERIFY(!QApplication::overrideCursor());
+        compute("4", "1");
+        QCOMPARE(lines(), QStringList{"     65533"});
+    }
+
+    void errorLeavingAnyHandlerIsReported() {
+        DialogAnswerer answerer({DialogAnswerer::press("OK")});
+        FailingHandler handler;
+        QEvent event(QEvent::User);
+        QVERIFY(!QCoreApplication::sendEvent(&handler, &event));
+        QCOMPARE(answerer.shown.size(), std::size_t(1));
+        QCOMPARE(answerer.shown[0].text, QString("Zu wenig Arbeitsspeicher."));
+        compute("1", "1");
+        QCOMPARE(lines(), QStringList{"         3"});
+    }
+
+    // AK(4, 3) fails after eight calls, without a progress step: a close
+    // request made meanwhile waits in the queue until the computation ends.
+    void closeRequestDuringAComputationIsAskedAfterItsErrorBox_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("halts");
+        QTest::newRow("Nein") << "&Nein" << 0;
+        QTest::newRow("Ja") << "&Ja" << 1;
+    }
+    void closeRequestDuringAComputationIsAskedAfterItsErrorBox() {
+        QFETCH(QString, answer);
+        QFETCH(int, halts);
+        auto* list = window->findChild<QListWidget*>("Ausgabe");
+        QMetaObject::Connection request;
+        request = connect(list->model(), &QAbstractItemModel::modelReset, this, [&] {
+            disconnect(request);
+            QCoreApplication::postEvent(window.get(), new QCloseEvent);
+        });
+        // Each box is answered, whatever comes, so that a wrong order fails
+        // at once: the question by the answer, the others by their close box.
+        int boxesOpenAtTheQuestion = -1;
+        const DialogAnswerer::Action any = [&](QMessageBox* box) {
+            if (box->text() != "Die Berechnung abgebrechen?") {
+                box->close();
+                return;
+            }
+            boxesOpenAtTheQuestion = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                boxesOpenAtTheQuestion += qobject_cast<QMessageBox*>(w) && w->isVisible();
+            DialogAnswerer::press(answer)(box);
+        };
+        DialogAnswerer answerer({any, any, any});
+        compute("4", "3");
+        QCOMPARE(answerer.shown.size(), std::size_t(2 + halts));
+        QCOMPARE(answerer.shown[0].text, QString("Zu wenig Arbeitsspeicher."));
+        QCOMPARE(answerer.shown[1].text, QString("Die Berechnung abgebrechen?"));
+        QCOMPARE(boxesOpenAtTheQuestion, 1);
+        QCOMPARE(this->halts, halts);
+    }
+
+    // X repeats a held key as further presses, each marked as a repeat.
+    void heldKeyPressesRechneOnce_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("repeats");
+        QTest::newRow("Return held") << int(Qt::Key_Return) << 1 << 5;
+        QTest::newRow("Enter held") << int(Qt::Key_Enter) << 1 << 5;
+        QTest::newRow("Space held") << int(Qt::Key_Space) << 1 << 5;
+        QTest::newRow("Return pressed twice") << int(Qt::Key_Return) << 2 << 0;
+        QTest::newRow("Space pressed twice") << int(Qt::Key_Space) << 2 << 0;
+    }
+    void heldKeyPressesRechneOnce() {
+        QFETCH(int, key);
+        QFETCH(int, presses);
+        QFETCH(int, repeats);
+        int computations = 0;
+        auto* list = window->findChild<QListWidget*>("Ausgabe");
+        connect(list->model(), &QAbstractItemModel::modelReset, this, [&] { ++computations; });
+        rechne()->setFocus(Qt::TabFocusReason);
+        for (int press = 0; press < presses; ++press) {
+            QTest::simulateEvent(rechne(), true, key, Qt::NoModifier, QString(), false);
+            for (int repeat = 0; repeat < repeats; ++repeat) {
+                QTest::simulateEvent(rechne(), false, key, Qt::NoModifier, QString(), true);
+                QTest::simulateEvent(rechne(), true, key, Qt::NoModifier, QString(), true);
+            }
+            QTest::simulateEvent(rechne(), false, key, Qt::NoModifier, QString(), false);
+        }
+        QCOMPARE(computations, presses);
+        QCOMPARE(tiefe(), QString("1"));
+    }
+
     void closeRequestAtAProgressStep() {
         bool arrowInTheDialog = false;
         DialogAnswerer answerer({[&](QMessageBox* box) {
@@ -541,5 +695,12 @@ class WindowTest : public QObject {
     }
 };
 
-QTEST_MAIN(WindowTest)
+// The tests run under the program's own application object, which reports
+// an error that leaves any event handler.
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    WindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "WindowTest.moc"

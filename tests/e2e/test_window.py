@@ -10,6 +10,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -251,6 +252,87 @@ class SmallStack(unittest.TestCase):
         outcome = d.wait_for(ended, 10, what=f"AK({x}, {y}) to end with the count {count}")
         self.assertIs(outcome, True, f"AK({x}, {y}) ended with a box: {outcome}")
         self.assertEqual(c.lines(), lines)
+
+
+class UnderAMemoryLimit(unittest.TestCase):
+    # The window takes about 105 MB of address space on Debian 12, most of it
+    # shared libraries; AK(4, 2) needs some more. Under this limit Qt drawing
+    # on threads of its own used to hang or abort the program.
+    LIMIT_KB = 112000
+
+    def test_error_under_a_memory_limit_then_the_window_works_on(self):
+        c = Calculator(["sh", "-c", f'ulimit -v {self.LIMIT_KB} && exec "$0"', PROGRAM])
+        try:
+            c.compute("1", "1")
+            c.wait_count("1", 10)
+            c.compute("4", "2")
+            c.wait_count("6", 30)
+            self.assertEqual(len(c.lines()), 2193)
+            c.compute("4", "3")
+            texts, _ = c.answer("ackermann", "OK")
+            self.assertIn("Zu wenig Arbeitsspeicher.", texts)
+            c.compute("4", "1")
+            c.wait_count("4", 10)
+            self.assertEqual(c.lines(), ["     65533"])
+            self.assertEqual(c.close_and_confirm(), 0)
+        finally:
+            c.app.kill()
+
+
+class CloseDuringAFailingComputation(unittest.TestCase):
+    """AK(4, 3) computes AK(4, 2) for about half a second, without a
+    progress step, and then fails: a close request made meanwhile is asked
+    once the error box is answered."""
+
+    def close_box(self, xid):
+        # Openbox puts the close button at the right end of the title bar.
+        (x, y, w, _), (_, right, top, _) = DESKTOP.geometry(xid)
+        DESKTOP.click_at(x + w + right - top // 2 - 2, y - top // 2)
+
+    def test_close_request_is_asked_after_the_error_box(self):
+        ways = [("window manager", lambda c: DESKTOP.close_window(c.app.xid)),
+                ("Alt+F4", lambda c: DESKTOP.key("alt+F4")),
+                ("close box", lambda c: self.close_box(c.app.xid))]
+        for way, ask_to_close in ways:
+            with self.subTest(way=way):
+                c = Calculator([PROGRAM])
+                try:
+                    c.compute("4", "3")
+                    time.sleep(0.2)
+                    ask_to_close(c)
+                    texts, _ = c.answer("ackermann", "OK")
+                    self.assertIn("Zu wenig Arbeitsspeicher.", texts)
+                    texts, _ = c.answer("Bestätigung", "Ja", timeout=5)
+                    self.assertIn("Die Berechnung abgebrechen?", texts)
+                    c.answer("Warnung", "OK")
+                    self.assertEqual(c.app.exit_code(10), 0)
+                finally:
+                    c.app.kill()
+
+
+class HeldKey(unittest.TestCase):
+    def test_held_return_presses_rechne_once(self):
+        DESKTOP.x("xset", "r", "on")
+        c = Calculator([PROGRAM])
+        try:
+            c.enter(c.x_box, "4")
+            c.enter(c.y_box, "2")
+            DESKTOP.click(c.x_box)
+            DESKTOP.key("Tab")
+            d.wait_for(lambda: "focused" in d.states(c.button), 5, what="Rechne to take the focus")
+            DESKTOP.x("xdotool", "keydown", "Return")
+            time.sleep(2)
+            DESKTOP.x("xdotool", "keyup", "Return")
+            # Each repeat of the key would run AK(4, 2) once more, and keep
+            # the window from answering for over ten seconds.
+            c.wait_count("6", 5)
+            c.enter(c.y_box, "1")
+            DESKTOP.click(c.x_box)
+            DESKTOP.key("Tab", "Return")
+            c.wait_count("4", 5)
+            self.assertEqual(c.lines(), ["     65533"])
+        finally:
+            c.app.kill()
 
 
 class UnderMemcheck(unittest.TestCase):
