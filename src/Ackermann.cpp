@@ -141,12 +141,14 @@ TAcker::TAcker(QWidget* parent)
     : QWidget(parent), Halt([] { std::exit(0); }),
       rechner({[] { QCoreApplication::processEvents(); },
                [this](const std::string& count) { showCount(count); }}),
-      spareErrorBox(QMessageBox::Critical, applicationTitle(), QString()) {
+      errorBox(QMessageBox::Critical, applicationTitle(), QString()) {
     ui.setupUi(this);
     // An icon takes the picture's @2x version on a screen that needs it; a
     // pixmap as the layout loads it does not.
     ui.FiboBild->setPixmap(QIcon(":/FiboBild.png").pixmap(ui.FiboBild->size(), devicePixelRatio()));
-    spareErrorBox.addButton("OK", QMessageBox::AcceptRole);
+    errorBox.addButton("OK", QMessageBox::AcceptRole);
+    // A text shown once lets the box's label make what it needs for one.
+    errorBox.setText("Zu wenig Arbeitsspeicher.");
     ui.Rechne->installEventFilter(this);
     isDeleteRequest(nullptr);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -222,25 +224,18 @@ void TAcker::reportComputationError() noexcept {
     postponingClose = false;
 }
 
-// The default error report. An hourglass over an idle window would say that
-// the program is busy, so the normal cursor comes back first.
+// The default error report, in the box made at start: it needs no lookup in
+// the icon theme and little new memory. An hourglass over an idle window
+// would say that the program is busy, so the normal cursor comes back first.
+// An error that the box cannot show goes to standard error, as does one
+// while the box is open, in its own drawing say.
 void TAcker::reportError(const char* text) noexcept {
-    try {
-        setScreenCursor(Qt::ArrowCursor);
-        beforeErrorBox();
-        QMessageBox box(QMessageBox::Critical, applicationTitle(), withFullStop(text));
-        box.addButton("OK", QMessageBox::AcceptRole);
-        showModal(box);
-        return;
-    } catch (...) {
-    }
-    // The box made at start has its icon already, which a new box looks up
-    // in the icon theme, and it needs little new memory.
-    if (!spareErrorBox.isVisible()) {
+    if (!errorBox.isVisible()) {
         try {
+            setScreenCursor(Qt::ArrowCursor);
             beforeErrorBox();
-            spareErrorBox.setText(withFullStop(text));
-            showModal(spareErrorBox);
+            errorBox.setText(withFullStop(text));
+            showModal(errorBox);
             return;
         } catch (...) {
         }

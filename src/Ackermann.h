@@ -9,9 +9,9 @@
 // Closing always asks first; once confirmed, the program ends at once.
 //
 // An error that leaves a computation is shown in an error box, and the
-// window then waits for input again. Reporting never fails: should the box
-// not be made for want of memory, a box made at start stands in, and failing
-// that, the text goes to standard error.
+// window then waits for input again. Reporting never fails: the box is made
+// at start, and should it fail to show for want of memory, the text goes to
+// standard error.
 
 #include "Evaluator.h"
 #include "ui_Ackermann.h"
@@ -32,8 +32,8 @@ class TAcker : public QWidget {
     // so that tests can see the program end.
     std::function<void()> Halt;
 
-    // Runs as each error box is about to be made. Replaceable, so that tests
-    // can make the making fail for want of memory.
+    // Runs as the error box is about to show an error. Replaceable, so that
+    // tests can make the showing fail for want of memory.
     std::function<void()> beforeErrorBox = [] {};
 
     // Reports the error being handled; only inside a catch block.
@@ -59,7 +59,7 @@ class TAcker : public QWidget {
 
     Ui::Ackermann ui;
     Evaluator rechner;
-    QMessageBox spareErrorBox;
+    QMessageBox errorBox;
     // While the error box of a computation is open, a close request is noted
     // in closeRequested, to be asked once the box is answered.
     bool postponingClose = false;

@@ -72,10 +72,14 @@ class DialogAnswerer : public QObject {
         if (current != this)
             return;
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        // Boxes may follow each other at the same address: each is marked.
+        // Boxes may follow each other at the same address, and a box may
+        // show again: each is marked while it is open.
         if (!box || box->property("answered").toBool() || !box->isVisible())
             return;
         box->setProperty("answered", true);
+        connect(
+            box, &QDialog::finished, box, [box] { box->setProperty("answered", false); },
+            Qt::SingleShotConnection);
         QStringList buttons;
         for (QAbstractButton* b : box->buttons())
             buttons << b->text();
@@ -423,39 +427,49 @@ class WindowTest : public QObject {
         QCOMPARE(tiefe(), QString("4"));
     }
 
-    // The report's own box fails for want of memory: the box made at start
-    // stands in for it, and when that fails too, the text goes to standard
-    // error. Either way the window works on.
-    void reportFallsBackWhenTheBoxCannotBeMade_data() {
-        QTest::addColumn<int>("failingBoxes");
+    // The report never fails: an error that the box cannot show for want of
+    // memory, or one that comes while the box is open, goes to standard
+    // error. The window works on, and the box shows the next error.
+    void reportNeverFails_data() {
+        QTest::addColumn<bool>("boxFails");
         QTest::addColumn<int>("boxesShown");
         QTest::addColumn<QString>("written");
-        QTest::newRow("the box made at start") << 1 << 1 << "";
-        QTest::newRow("standard error") << 2 << 0 << "Stack-Überlauf.\n";
+        QTest::newRow("the box cannot show") << true << 0 << "Stack-Überlauf.\n";
+        QTest::newRow("an error while the box is open")
+            << false << 1 << "Zu wenig Arbeitsspeicher.\n";
     }
-    void reportFallsBackWhenTheBoxCannotBeMade() {
-        QFETCH(int, failingBoxes);
+    void reportNeverFails() {
+        QFETCH(bool, boxFails);
         QFETCH(int, boxesShown);
         QFETCH(QString, written);
-        int boxes = 0;
-        window->beforeErrorBox = [&] {
-            if (++boxes <= failingBoxes)
-                throw std::bad_alloc();
+        if (boxFails)
+            window->beforeErrorBox = [] { throw std::bad_alloc(); };
+        const DialogAnswerer::Action failWhileOpen = [](QMessageBox* box) {
+            FailingHandler handler;
+            QEvent event(QEvent::User);
+            QCoreApplication::sendEvent(&handler, &event);
+            DialogAnswerer::press("OK")(box);
         };
-        DialogAnswerer answerer({DialogAnswerer::press("OK")});
+        std::vector<DialogAnswerer::Action> actions{DialogAnswerer::press("OK")};
+        if (!boxFails)
+            actions.insert(actions.begin(), failWhileOpen);
+        DialogAnswerer answerer(actions);
         {
             StandardError standardError;
             compute("5", "1");
             QCOMPARE(standardError.text(), written);
         }
         QCOMPARE(answerer.shown.size(), std::size_t(boxesShown));
-        if (boxesShown > 0) {
-            QCOMPARE(answerer.shown[0].title, applicationTitle());
-            QCOMPARE(answerer.shown[0].text, QString("Stack-Überlauf."));
-            QCOMPARE(answerer.shown[0].icon, QMessageBox::Critical);
-            QCOMPARE(answerer.shown[0].buttons, QStringList{"OK"});
-        }
         QVERIFY(!QApplication::overrideCursor());
+
+        window->beforeErrorBox = [] {};
+        compute("5", "1");
+        QCOMPARE(answerer.shown.size(), std::size_t(boxesShown + 1));
+        const Dialog& box = answerer.shown.back();
+        QCOMPARE(box.title, applicationTitle());
+        QCOMPARE(box.text, QString("Stack-Überlauf."));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, QStringList{"OK"});
         compute("4", "1");
         QCOMPARE(lines(), QStringList{"     65533"});
     }
