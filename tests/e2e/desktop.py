@@ -716,7 +716,10 @@ class App:
         return box
 
     def window_gone(self, title, timeout=5.0):
-        wait_for(lambda: not any(name(w) == title for w in self.windows()), timeout,
+        """Waits until no window of this title shows; a program may keep a
+        closed one, hidden, to show it again."""
+        wait_for(lambda: not any(name(w) == title and "showing" in states(w)
+                                 for w in self.windows()), timeout,
                  what=f"window {title!r} to close")
 
     def find(self, role=None, name=None, text=None, pattern=None, within=None, **kwargs):
