@@ -541,7 +541,8 @@ class WindowTest : public QObject {
         QFETCH(int, repeats);
         int computations = 0;
         auto* list = window->findChild<QListWidget*>("Ausgabe");
-        connect(list->model(), &QAbstractItemModel::modelReset, this, [&] { ++computations; });
+        const QObject counting; // the count ends with the test, before the list
+        connect(list->model(), &QAbstractItemModel::modelReset, &counting, [&] { ++computations; });
         rechne()->setFocus(Qt::TabFocusReason);
         for (int press = 0; press < presses; ++press) {
             QTest::simulateEvent(rechne(), true, key, Qt::NoModifier, QString(), false);
