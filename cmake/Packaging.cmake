@@ -39,6 +39,21 @@ execute_process(COMMAND gzip -9 --no-name --stdout changelog
 install(FILES ${ackermann_root}/packaging/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
     DESTINATION ${ackermann_doc_dir})
 
+# The manual page in English, the default, and in German, kept in the tree
+# as they are installed, and compressed like the changelog.
+set(man_pages "")
+foreach(dir IN ITEMS man1 de/man1)
+    set(page man/${dir}/ackermann.1)
+    add_custom_command(OUTPUT ${page}.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${ackermann_root}/${page} ${page}
+        COMMAND gzip -9 --no-name --force ${page}
+        DEPENDS ${ackermann_root}/${page}
+        VERBATIM)
+    list(APPEND man_pages ${page}.gz)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/${dir})
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${man_pages})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ackermann)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
