@@ -1,11 +1,13 @@
 #include "SpinEdit.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
-#include <QRegularExpression>
-#include <QStyle>
-#include <QToolButton>
+#include <QProxyStyle>
+#include <QStyleFactory>
 
 #include <algorithm>
 #include <limits>
@@ -13,20 +15,25 @@
 
 namespace {
 
-// Numbers beyond int saturate, so that they still lie beyond every range.
+// An optional sign and decimal digits of any script, with white space around
+// them. Numbers beyond int saturate, so that they still lie beyond every range.
 std::optional<int> wholeNumber(const QString& text) {
-    static const QRegularExpression whole(QRegularExpression::anchoredPattern("[+-]?[0-9]+"));
-    if (!whole.match(text).hasMatch())
+    const QList<uint> number = text.trimmed().toUcs4();
+    const bool negative = !number.isEmpty() && number.front() == '-';
+    const bool signed_ = !number.isEmpty() && (negative || number.front() == '+');
+    if (number.size() == qsizetype(signed_))
         return std::nullopt;
-    bool ok = false;
-    const int number = text.toInt(&ok);
-    if (ok)
-        return number;
-    return text.startsWith(u'-') ? std::numeric_limits<int>::min()
-                                 : std::numeric_limits<int>::max();
+    constexpr qint64 beyond = qint64(std::numeric_limits<int>::max()) + 1;
+    qint64 magnitude = 0;
+    for (auto c = number.begin() + signed_; c != number.end(); ++c) {
+        if (QChar::category(char32_t(*c)) != QChar::Number_DecimalDigit)
+            return std::nullopt;
+        magnitude = std::min(magnitude * 10 + QChar::digitValue(char32_t(*c)), beyond);
+    }
+    return negative ? int(-magnitude) : int(std::min(magnitude, beyond - 1));
 }
 
-// The keys whose text QLineEdit would insert; Ctrl and Ctrl+Shift make
+// The keys whose text the line edit would insert; Ctrl and Ctrl+Shift make
 // shortcuts of them, which must keep working.
 bool typesText(const QKeyEvent* event) {
     const QString text = event->text();
@@ -37,19 +44,39 @@ bool typesText(const QKeyEvent* event) {
            modifiers != (Qt::ControlModifier | Qt::ShiftModifier);
 }
 
-bool mayBeTyped(const QString& text) {
-    if (text == QLocale().decimalPoint())
-        return true;
+// Whether each character of the text may be typed into a box.
+bool mayBeTyped(QString text) {
+    text.remove(QLocale().decimalPoint());
     return std::all_of(text.begin(), text.end(),
                        [](QChar c) { return QStringLiteral("0123456789+-").contains(c); });
 }
 
+// The repeat of a held arrow button: first after 400 ms, then every 100 ms.
+class RepeatStyle : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_SpinBox_ClickAutoRepeatThreshold)
+            return 400;
+        if (hint == SH_SpinBox_ClickAutoRepeatRate)
+            return 100;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 } // namespace
 
-SpinEdit::SpinEdit(QWidget* parent)
-    : QLineEdit(parent), upButton(addArrowButton(Qt::UpArrow, QStringLiteral("Erhöhen"), 1)),
-      downButton(addArrowButton(Qt::DownArrow, QStringLiteral("Verringern"), -1)) {
-    setTextMargins(0, 0, style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this), 0);
+SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
+    auto* repeat = new RepeatStyle(QStyleFactory::create(QApplication::style()->name()));
+    repeat->setParent(this);
+    setStyle(repeat);
+    // The text is the box's value: screen readers follow it as such.
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        QAccessibleValueChangeEvent event(this, value());
+        QAccessible::updateAccessibility(&event);
+    });
 }
 
 void SpinEdit::setMinValue(int min) {
@@ -70,6 +97,60 @@ void SpinEdit::setValue(int value) {
     setText(QString::number(std::clamp(value, rangeMin, rangeMax)));
 }
 
+QString SpinEdit::text() const {
+    return lineEdit()->text();
+}
+
+void SpinEdit::setText(const QString& text) {
+    lineEdit()->setText(text);
+}
+
+QString SpinEdit::selectedText() const {
+    return lineEdit()->selectedText();
+}
+
+int SpinEdit::maxLength() const {
+    return lineEdit()->maxLength();
+}
+
+void SpinEdit::setMaxLength(int length) {
+    lineEdit()->setMaxLength(length);
+}
+
+// Text within the range stays as typed, such as "+3" or "07".
+void SpinEdit::bringIntoRange() {
+    const std::optional<int> number = wholeNumber(text());
+    if (number && (*number < rangeMin || *number > rangeMax))
+        setValue(*number);
+}
+
+void SpinEdit::stepBy(int steps) {
+    const qint64 next = qint64(wholeNumber(text()).value_or(0)) + steps;
+    setValue(int(std::clamp<qint64>(next, rangeMin, rangeMax)));
+    selectAll();
+}
+
+// Every text is acceptable. The line edit cuts what is typed or pasted at
+// maxLength UTF-16 units, which may split a pair of surrogates; the half
+// that is left goes.
+QValidator::State SpinEdit::validate(QString& input, int& pos) const {
+    for (qsizetype i = input.size() - 1; i >= 0; --i) {
+        const bool paired = i + 1 < input.size() && input[i + 1].isLowSurrogate();
+        if (input[i].isHighSurrogate() && !paired) {
+            input.remove(i, 1);
+            if (pos > i)
+                --pos;
+        }
+    }
+    return QValidator::Acceptable;
+}
+
+// At a limit the arrows stay usable: a step there keeps the limit, and from
+// beyond the range it leads back into it.
+QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
+    return StepUpEnabled | StepDownEnabled;
+}
+
 void SpinEdit::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
@@ -84,11 +165,24 @@ void SpinEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QLineEdit::keyPressEvent(event);
+    QAbstractSpinBox::keyPressEvent(event);
+}
+
+// Dead keys, Compose and input methods deliver their characters as input
+// method events, not as keys; the base hands them straight to the line edit.
+bool SpinEdit::event(QEvent* event) {
+    if (event->type() != QEvent::InputMethod ||
+        mayBeTyped(static_cast<QInputMethodEvent*>(event)->commitString()))
+        return QAbstractSpinBox::event(event);
+    // What the input method showed while composing goes as well.
+    QInputMethodEvent nothing;
+    QAbstractSpinBox::event(&nothing);
+    refuse();
+    return true;
 }
 
 void SpinEdit::focusInEvent(QFocusEvent* event) {
-    QLineEdit::focusInEvent(event);
+    QAbstractSpinBox::focusInEvent(event);
     // A click places the cursor itself. A closing popup, such as the context
     // menu, returns to an edit in progress: its Paste must not replace all.
     const Qt::FocusReason reason = event->reason();
@@ -100,45 +194,7 @@ void SpinEdit::focusOutEvent(QFocusEvent* event) {
     // A popup, such as the context menu, takes the focus only for a while.
     if (event->reason() != Qt::PopupFocusReason)
         bringIntoRange();
-    QLineEdit::focusOutEvent(event);
-}
-
-void SpinEdit::resizeEvent(QResizeEvent* event) {
-    QLineEdit::resizeEvent(event);
-    // The right text margin keeps the room for the buttons.
-    const int width = textMargins().right();
-    const int x = this->width() - width;
-    const int half = height() / 2;
-    upButton->setGeometry(x, 0, width, half);
-    downButton->setGeometry(x, half, width, height() - half);
-}
-
-QToolButton* SpinEdit::addArrowButton(Qt::ArrowType arrow, const QString& name, int step) {
-    auto* button = new QToolButton(this);
-    button->setArrowType(arrow);
-    button->setAccessibleName(name);
-    button->setFocusPolicy(Qt::NoFocus);
-    // Over the buttons, the text's I-beam would promise typing.
-    button->setCursor(Qt::ArrowCursor);
-    button->setAutoRepeat(true);
-    button->setAutoRepeatDelay(400);
-    button->setAutoRepeatInterval(100);
-    // pressed, not clicked: a press steps at once, and again at each repeat.
-    connect(button, &QToolButton::pressed, this, [this, step] { stepBy(step); });
-    return button;
-}
-
-void SpinEdit::stepBy(int step) {
-    const qint64 next = qint64(wholeNumber(text()).value_or(0)) + step;
-    setValue(int(std::clamp<qint64>(next, rangeMin, rangeMax)));
-    selectAll();
-}
-
-// Text within the range stays as typed, such as "+3" or "07".
-void SpinEdit::bringIntoRange() {
-    const std::optional<int> number = wholeNumber(text());
-    if (number && (*number < rangeMin || *number > rangeMax))
-        setValue(*number);
+    QAbstractSpinBox::focusOutEvent(event);
 }
 
 void SpinEdit::refuse() {

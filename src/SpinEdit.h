@@ -1,34 +1,41 @@
 #pragma once
 
-#include <QLineEdit>
+#include <QAbstractSpinBox>
 
-class QToolButton;
-
-// A spin box for small whole numbers: a line edit with two arrow buttons at
-// its right edge, the up one above the down one, each half its height.
+// A spin box for small whole numbers, with the style's two arrow buttons. To
+// assistive technology it is a spin button with a value, a minimum and a
+// maximum, which increase and decrease actions step through.
 //
 // - minValue <= maxValue always holds: setting one past the other moves the
 //   other along. The range is 0..99 until set; changing it leaves the text.
-// - value() reads the text as a whole number (an optional '+' or '-' and
-//   decimal digits), without checking the range; any other text reads as
-//   minValue. setValue() shows its value brought within the range.
+// - value() reads the text as a whole number without checking the range: an
+//   optional '+' or '-' and decimal digits of any script, with white space
+//   around them. Any other text reads as minValue. setValue() shows its value
+//   brought within the range.
 // - Typing admits digits, '+', '-' and the locale's decimal separator. Every
 //   other character key, and Enter/Return, is refused with a beep and
-//   refused(), and changes nothing. Pasted text is not filtered; maxLength
-//   holds for typing and pasting alike.
+//   refused(), and changes nothing; so is composed input (dead keys, an input
+//   method) that holds any other character. Pasted text is not filtered;
+//   maxLength holds for typing and pasting alike, and cuts only between
+//   whole characters.
 // - Up/Down and the arrow buttons show the value plus or minus 1 within the
 //   range, counting from 0 when the text is no whole number, stop at the
 //   limits and select the text. A held button repeats after 400 ms, then
-//   every 100 ms. The buttons never take the focus.
-// - Losing the focus replaces a whole number outside the range by the nearer
-//   limit; any other text stays as typed.
+//   every 100 ms.
+// - Losing the focus brings the text into the range (bringIntoRange()).
 // - Gaining the focus other than by a click or a closing popup selects the
 //   whole text.
-class SpinEdit : public QLineEdit {
+class SpinEdit : public QAbstractSpinBox {
     Q_OBJECT
     Q_PROPERTY(int minValue READ minValue WRITE setMinValue)
     Q_PROPERTY(int maxValue READ maxValue WRITE setMaxValue)
     Q_PROPERTY(int value READ value WRITE setValue)
+    Q_PROPERTY(int maxLength READ maxLength WRITE setMaxLength)
+    // The names under which Qt's accessible spin box reads the range and the
+    // step of its increase and decrease actions.
+    Q_PROPERTY(int minimum READ minValue)
+    Q_PROPERTY(int maximum READ maxValue)
+    Q_PROPERTY(int stepSize READ stepSize)
 
   public:
     explicit SpinEdit(QWidget* parent = nullptr);
@@ -41,24 +48,36 @@ class SpinEdit : public QLineEdit {
     int value() const;
     void setValue(int value);
 
+    // The text as it stands, where text() of the base shows line breaks
+    // as spaces.
+    QString text() const;
+    void setText(const QString& text);
+    QString selectedText() const;
+    int maxLength() const;
+    void setMaxLength(int length);
+
+    // Replaces a whole number outside the range by the nearer limit; any
+    // other text stays as it is.
+    void bringIntoRange();
+
+    void stepBy(int steps) override;
+    QValidator::State validate(QString& input, int& pos) const override;
+
   signals:
-    // A key was refused, with a beep.
+    // A key or a composed text was refused, with a beep.
     void refused();
 
   protected:
+    StepEnabled stepEnabled() const override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
   private:
-    QToolButton* addArrowButton(Qt::ArrowType arrow, const QString& name, int step);
-    void stepBy(int step);
-    void bringIntoRange();
+    static int stepSize() { return 1; }
     void refuse();
 
     int rangeMin = 0;
     int rangeMax = 99;
-    QToolButton* upButton;
-    QToolButton* downButton;
 };

@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTest>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <climits>
@@ -18,15 +21,16 @@
 
 namespace {
 
-QToolButton* arrowButton(SpinEdit* box, Qt::ArrowType arrow) {
-    for (QToolButton* button : box->findChildren<QToolButton*>())
-        if (button->arrowType() == arrow)
-            return button;
-    return nullptr;
-}
-
-Qt::ArrowType arrowFor(int step) {
-    return step > 0 ? Qt::UpArrow : Qt::DownArrow;
+// Where the style draws the box's up (step > 0) or down arrow button.
+QRect arrowButton(SpinEdit* box, int step) {
+    QStyleOptionSpinBox option;
+    option.initFrom(box);
+    option.subControls = QStyle::SC_All;
+    option.frame = box->hasFrame();
+    option.buttonSymbols = box->buttonSymbols();
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    return box->style()->subControlRect(
+        QStyle::CC_SpinBox, &option, step > 0 ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, box);
 }
 
 } // namespace
@@ -45,6 +49,8 @@ class SpinEditTest : public QObject {
     void testKeys();
     void testPaste_data();
     void testPaste();
+    void testComposedInput_data();
+    void testComposedInput();
     void testArrowButtonLayout();
     void testStep_data();
     void testStep();
@@ -206,7 +212,7 @@ void SpinEditTest::testKeys() {
     QFETCH(int, refusals);
     enter(ten, start);
     QSignalSpy refused(ten, &SpinEdit::refused);
-    QSignalSpy returnPressed(ten, &QLineEdit::returnPressed);
+    QSignalSpy returnPressed(ten->findChild<QLineEdit*>(), &QLineEdit::returnPressed);
 
     QTest::keySequence(ten, QKeySequence::fromString(keys, QKeySequence::PortableText));
 
@@ -246,6 +252,18 @@ void SpinEditTest::testPaste_data() {
                                        << "a1"
                                        << "Shift+Ins"
                                        << "a1";
+    QTest::newRow("cut before a surrogate pair") << ""
+                                                 << "1😀"
+                                                 << "Ctrl+V"
+                                                 << "1";
+    QTest::newRow("surrogate pair after a digit") << "5"
+                                                  << "😀"
+                                                  << "Ctrl+V"
+                                                  << "5";
+    QTest::newRow("surrogate pair fits whole") << ""
+                                               << "😀1"
+                                               << "Ctrl+V"
+                                               << "😀";
 }
 
 void SpinEditTest::testPaste() {
@@ -263,27 +281,81 @@ void SpinEditTest::testPaste() {
     QCOMPARE(refused.count(), 0);
 }
 
-void SpinEditTest::testArrowButtonLayout() {
-    QToolButton* up = arrowButton(ten, Qt::UpArrow);
-    QToolButton* down = arrowButton(ten, Qt::DownArrow);
-    QVERIFY(up && down);
+void SpinEditTest::testComposedInput_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("preedit");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("refusals");
 
-    const QRect box = ten->rect();
-    QCOMPARE(up->geometry().top(), box.top());
-    QCOMPARE(up->geometry().bottom() + 1, down->geometry().top());
-    QCOMPARE(down->geometry().bottom(), box.bottom());
-    QVERIFY(qAbs(up->height() - down->height()) <= 1);
-    for (QToolButton* button : {up, down}) {
-        QCOMPARE(button->geometry().right(), box.right());
-        QVERIFY(button->width() > 0);
-        QVERIFY(ten->textMargins().right() >= button->width());
-        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
-        QVERIFY(button->autoRepeat());
-        QCOMPARE(button->autoRepeatDelay(), 400);
-        QCOMPARE(button->autoRepeatInterval(), 100);
-    }
-    QCOMPARE(up->accessibleName(), QStringLiteral("Erhöhen"));
-    QCOMPARE(down->accessibleName(), QStringLiteral("Verringern"));
+    QTest::newRow("dead acute and e") << "1"
+                                      << "´"
+                                      << "é"
+                                      << "1" << 1;
+    QTest::newRow("dead circumflex and a") << "1"
+                                           << "^"
+                                           << "â"
+                                           << "1" << 1;
+    QTest::newRow("Compose o c") << ""
+                                 << ""
+                                 << "©"
+                                 << "" << 1;
+    QTest::newRow("a digit among letters") << ""
+                                           << ""
+                                           << "5a"
+                                           << "" << 1;
+    QTest::newRow("full-width digit") << ""
+                                      << ""
+                                      << "８"
+                                      << "" << 1;
+    QTest::newRow("digit") << "1"
+                           << ""
+                           << "5"
+                           << "15" << 0;
+    QTest::newRow("sign and decimal comma") << ""
+                                            << ""
+                                            << "-,"
+                                            << "-," << 0;
+    QTest::newRow("digit on a full box") << "12"
+                                         << ""
+                                         << "3"
+                                         << "12" << 0;
+}
+
+// An input method first shows what it composes, then commits it.
+void SpinEditTest::testComposedInput() {
+    QFETCH(QString, start);
+    QFETCH(QString, preedit);
+    QFETCH(QString, commit);
+    QFETCH(QString, expected);
+    QFETCH(int, refusals);
+    enter(ten, start);
+    QSignalSpy refused(ten, &SpinEdit::refused);
+
+    QInputMethodEvent composing(preedit, {});
+    QApplication::sendEvent(ten, &composing);
+    QInputMethodEvent committed;
+    committed.setCommitString(commit);
+    QApplication::sendEvent(ten, &committed);
+
+    QCOMPARE(ten->text(), expected);
+    QCOMPARE(refused.count(), refusals);
+}
+
+void SpinEditTest::testArrowButtonLayout() {
+    const QRect up = arrowButton(ten, 1);
+    const QRect down = arrowButton(ten, -1);
+    const QRect text = ten->findChild<QLineEdit*>()->geometry();
+
+    QVERIFY(!up.isEmpty() && !down.isEmpty());
+    QVERIFY(up.bottom() < down.top() + 1);
+    QCOMPARE(up.left(), down.left());
+    QVERIFY(qAbs(up.height() - down.height()) <= 1);
+    QVERIFY(text.right() < up.left());
+    QVERIFY(ten->rect().contains(up) && ten->rect().contains(down));
+    QCOMPARE(ten->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, ten),
+             400);
+    QCOMPARE(ten->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, ten), 100);
 }
 
 void SpinEditTest::testStep_data() {
@@ -317,6 +389,8 @@ void SpinEditTest::testStep_data() {
         {"up from above the range", 0, 10, "99", 1, "10"},
         {"down from above the range", 0, 10, "99", -1, "10"},
         {"up from below the range", 0, 10, "-5", 1, "0"},
+        {"up from a number with a space", 0, 10, " 5", 1, "6"},
+        {"up from a full-width digit", 0, 10, "８", 1, "9"},
     };
     for (bool byButton : {false, true})
         for (const Case& c : cases)
@@ -340,10 +414,10 @@ void SpinEditTest::testStep() {
         elsewhere->setFocus();
         QVERIFY(elsewhere->hasFocus());
         ten->setText(start);
-        QToolButton* button = arrowButton(ten, arrowFor(step));
-        QTest::mousePress(button, Qt::LeftButton);
+        const QPoint button = arrowButton(ten, step).center();
+        QTest::mousePress(ten, Qt::LeftButton, {}, button);
         QCOMPARE(ten->text(), expected); // at once, not on release
-        QTest::mouseRelease(button, Qt::LeftButton);
+        QTest::mouseRelease(ten, Qt::LeftButton, {}, button);
     } else {
         enter(ten, start);
         QTest::keyClick(ten, step > 0 ? Qt::Key_Up : Qt::Key_Down);
@@ -375,11 +449,11 @@ void SpinEditTest::testAutoRepeat() {
     QFETCH(int, highest);
     enter(twenty, start);
     QSignalSpy refused(twenty, &SpinEdit::refused);
-    QToolButton* button = arrowButton(twenty, arrowFor(step));
+    const QPoint button = arrowButton(twenty, step).center();
 
-    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mousePress(twenty, Qt::LeftButton, {}, button);
     QTest::qWait(650);
-    QTest::mouseRelease(button, Qt::LeftButton);
+    QTest::mouseRelease(twenty, Qt::LeftButton, {}, button);
     const int released = twenty->value();
     QTest::qWait(300);
 
@@ -416,6 +490,10 @@ void SpinEditTest::testFocusOut_data() {
                                    << "1." << 0;
     QTest::newRow("pasted letters") << 10 << "ab"
                                     << "ab" << 0;
+    QTest::newRow("inside, with a space") << 10 << " 5"
+                                          << " 5" << 5;
+    QTest::newRow("Arabic-Indic, above") << 20 << QStringLiteral("٩٩") << "20" << 20;
+    QTest::newRow("full-width, below") << 10 << QStringLiteral("-１") << "0" << 0;
 }
 
 void SpinEditTest::testFocusOut() {
@@ -453,10 +531,18 @@ void SpinEditTest::testValue_data() {
     QTest::newRow("decimal comma") << 3 << "1,5" << 3;
     QTest::newRow("trailing point") << 3 << "1." << 3;
     QTest::newRow("letters") << 3 << "ab" << 3;
-    QTest::newRow("leading space") << 3 << " 5" << 3;
-    QTest::newRow("trailing space") << 3 << "5 " << 3;
-    QTest::newRow("trailing newline") << 3 << "5\n" << 3;
-    QTest::newRow("Arabic-Indic digit") << 3 << QString(QChar(0x0663)) << 3;
+    QTest::newRow("leading space") << 3 << " 5" << 5;
+    QTest::newRow("trailing space") << 3 << "5 " << 5;
+    QTest::newRow("trailing newline") << 3 << "5\n" << 5;
+    QTest::newRow("spaces around a sign") << 3 << " -5 " << -5;
+    QTest::newRow("space inside") << 3 << "1 2" << 3;
+    QTest::newRow("space after the sign") << 3 << "- 5" << 3;
+    QTest::newRow("Arabic-Indic digit") << 3 << QString(QChar(0x0667)) << 7;
+    QTest::newRow("full-width digits") << 3 << QStringLiteral("-１８") << -18;
+    QTest::newRow("mixed scripts") << 3 << QStringLiteral("1٣") << 13;
+    QTest::newRow("digit beyond 16 bits") << 3 << QStringLiteral("\U0001D7D5") << 7;
+    QTest::newRow("superscript is no decimal digit") << 3 << QStringLiteral("²") << 3;
+    QTest::newRow("Roman numeral is no decimal digit") << 3 << QStringLiteral("Ⅻ") << 3;
 }
 
 void SpinEditTest::testValue() {

@@ -340,6 +340,106 @@ class WindowTest : public QObject {
         QCOMPARE(box("EingabeY")->text(), yAfter);
     }
 
+    void pastedNumbersCompute_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("leading space") << " 5"
+                                       << "         6";
+        QTest::newRow("trailing space") << "7 "
+                                        << "         8";
+        QTest::newRow("full-width digit") << "８"
+                                          << "         9";
+    }
+    void pastedNumbersCompute() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, line);
+        QApplication::clipboard()->setText(pasted);
+        enter("EingabeX", "0");
+        SpinEdit* y = box("EingabeY");
+        QTest::mouseClick(y, Qt::LeftButton);
+        QTest::keySequence(y, QKeySequence::SelectAll);
+        QTest::keySequence(y, QKeySequence::Paste);
+        QTest::mouseClick(rechne(), Qt::LeftButton);
+        QCOMPARE(lines(), QStringList{line});
+        QCOMPARE(y->text(), pasted);
+    }
+
+    void spinButtonsForAssistiveTechnology_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("x") << "EingabeX" << 10;
+        QTest::newRow("y") << "EingabeY" << 20;
+    }
+    void spinButtonsForAssistiveTechnology() {
+        QFETCH(QString, name);
+        QFETCH(int, maximum);
+        SpinEdit* edit = box(qPrintable(name));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+        QCOMPARE(accessible->role(), QAccessible::SpinBox);
+        QAccessibleValueInterface* value = accessible->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->currentValue().toInt(), 1);
+        QCOMPARE(value->minimumValue().toInt(), 0);
+        QCOMPARE(value->maximumValue().toInt(), maximum);
+        QCOMPARE(value->minimumStepSize().toInt(), 1);
+
+        value->setCurrentValue(7.0);
+        QCOMPARE(edit->text(), QString("7"));
+        value->setCurrentValue(99.0);
+        QCOMPARE(edit->text(), QString::number(maximum));
+        QCOMPARE(accessible->textInterface()->text(0, 2), QString::number(maximum));
+    }
+
+    // Assistive technology and scripts change a box's text and press the
+    // button without moving the focus, so that no box is left before the
+    // click.
+    void boxesSetWithoutTheFocusAreCorrectedAtTheClick_data() {
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<QString>("y");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("xAfter");
+        QTest::addColumn<QString>("yAfter");
+        QTest::newRow("y below the range") << "0"
+                                           << "-1"
+                                           << "         1"
+                                           << "0"
+                                           << "0";
+        QTest::newRow("y above the range") << "2"
+                                           << "99"
+                                           << "        43"
+                                           << "2"
+                                           << "20";
+        QTest::newRow("x below the range") << "-3"
+                                           << "2"
+                                           << "         3"
+                                           << "0"
+                                           << "2";
+        QTest::newRow("no number stays") << "0"
+                                         << "ab"
+                                         << "         1"
+                                         << "0"
+                                         << "ab";
+    }
+    void boxesSetWithoutTheFocusAreCorrectedAtTheClick() {
+        QFETCH(QString, x);
+        QFETCH(QString, y);
+        QFETCH(QString, line);
+        QFETCH(QString, xAfter);
+        QFETCH(QString, yAfter);
+        QVERIFY(box("EingabeX")->hasFocus());
+        for (auto [name, text] : {std::pair{"EingabeX", x}, std::pair{"EingabeY", y}}) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box(name));
+            accessible->editableTextInterface()->replaceText(0, 1, text);
+        }
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(rechne());
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // The action animates a click: the button looks pressed for a moment.
+        QTRY_COMPARE(lines(), QStringList{line});
+        QCOMPARE(box("EingabeX")->text(), xAfter);
+        QCOMPARE(box("EingabeY")->text(), yAfter);
+        QVERIFY(box("EingabeX")->hasFocus());
+    }
+
     void fourAndTwo() {
         compute("4", "2");
         const QStringList result = lines();
