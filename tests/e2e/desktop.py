@@ -114,6 +114,15 @@ def value(acc):
     return None if iface is None else iface.get_current_value()
 
 
+def do_action(acc, action):
+    """Carries out the named action (AT-SPI names: "Press", "Increase" ...)."""
+    iface = acc.get_action_iface()
+    names = [iface.get_action_name(i) for i in range(iface.get_n_actions())] if iface else []
+    if action not in names:
+        raise AssertionError(f"[{role(acc)}] {name(acc)!r} has no action {action!r}: {names}")
+    iface.do_action(names.index(action))
+
+
 def states(acc):
     Atspi = _Atspi()
     state_set = acc.get_state_set()
@@ -626,6 +635,19 @@ class Desktop:
             except WaitTimeout:
                 continue
         raise WaitTimeout(f"openbox did not catch up with its events in {timeout:.1f} s")
+
+    def keyboard(self, *setxkbmap_args):
+        """Switches the keyboard map, e.g. keyboard("de", "-option",
+        "compose:ralt") for German dead keys and a Compose key."""
+        self.x("setxkbmap", "-option", "", *setxkbmap_args)
+        self._sync_openbox()
+
+    def set_clipboard(self, string):
+        """Puts text on the X clipboard, as a program's Copy does; xclip
+        serves it in the background until another program takes over."""
+        subprocess.run(["xclip", "-selection", "clipboard"], input=string.encode(),
+                       env=self._base_env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=10.0, check=True)
 
     def click_at(self, x, y, button=1):
         self.x("xdotool", "mousemove", str(x), str(y))

@@ -37,8 +37,8 @@ class Calculator:
 
     def __init__(self, argv, timeout=30.0):
         self.app = DESKTOP.launch(argv, title=TITLE, timeout=timeout)
-        self.x_box = self.app.find(role="text", name="x")
-        self.y_box = self.app.find(role="text", name="y")
+        self.x_box = self.app.find(role="spin button", name="x")
+        self.y_box = self.app.find(role="spin button", name="y")
         self.button = self.app.find(role="push button", name="Rechne")
         self.list = self.app.find(role="list", name="AK(X,Y)")
 
@@ -211,6 +211,75 @@ def clipboard():
     out = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=DESKTOP.app_env(),
                          capture_output=True, text=True, timeout=10)
     return out.stdout if out.returncode == 0 else None
+
+
+class BoxesOnADesktop(unittest.TestCase):
+    """The x and y boxes as spin buttons over the accessibility bus, and what
+    composed and pasted input does to them."""
+
+    def setUp(self):
+        self.calculator = Calculator([PROGRAM])
+
+    def tearDown(self):
+        self.calculator.app.kill()
+
+    def test_spin_buttons(self):
+        c = self.calculator
+        for box, maximum in ((c.x_box, 10), (c.y_box, 20)):
+            with self.subTest(box=d.name(box)):
+                value = box.get_value_iface()
+                self.assertEqual((value.get_current_value(), value.get_minimum_value(),
+                                  value.get_maximum_value()), (1, 0, maximum))
+        value = c.y_box.get_value_iface()
+        value.set_current_value(7)
+        d.wait_for(lambda: d.text(c.y_box) == "7", 5, what='y to show "7"')
+        d.do_action(c.y_box, "Increase")
+        d.wait_for(lambda: d.text(c.y_box) == "8", 5, what='y to show "8"')
+        value.set_current_value(99)
+        d.wait_for(lambda: d.text(c.y_box) == "20", 5, what='y to show "20"')
+        d.do_action(c.x_box, "Decrease")
+        d.wait_for(lambda: d.text(c.x_box) == "0", 5, what='x to show "0"')
+        self.assertEqual(c.x_box.get_value_iface().get_current_value(), 0)
+        self.assertIn("focused", d.states(c.x_box))
+
+    def test_a_box_set_over_the_bus_is_corrected_at_the_click(self):
+        c = self.calculator
+        c.x_box.get_value_iface().set_current_value(0)
+        c.y_box.get_editable_text_iface().set_text_contents("-1")
+        d.wait_for(lambda: (d.text(c.x_box), d.text(c.y_box)) == ("0", "-1"), 5,
+                   what='x "0" and y "-1"')
+        d.do_action(c.button, "Press")
+        c.wait_count("1", 10)
+        self.assertEqual(c.lines(), ["         1"])
+        self.assertEqual(d.text(c.y_box), "0")
+
+    def test_dead_keys_and_compose_add_nothing(self):
+        c = self.calculator
+        DESKTOP.keyboard("de", "-option", "compose:ralt")
+        try:
+            for keys in (["dead_acute", "e"], ["dead_circumflex", "a"],
+                         ["Multi_key", "o", "c"], ["dead_acute", "space"]):
+                with self.subTest(keys=keys):
+                    c.enter(c.x_box, "")
+                    DESKTOP.key(*keys)
+                    DESKTOP.type_text("4")
+                    d.wait_for(lambda: d.text(c.x_box) != "", 5, what="the digit after the keys")
+                    self.assertEqual(d.text(c.x_box), "4")
+        finally:
+            DESKTOP.keyboard("us")
+
+    def test_pasted_numbers_compute_as_they_read(self):
+        c = self.calculator
+        for pasted, line in ((" 5", "         6"), ("7 ", "         8"), ("８", "         9")):
+            with self.subTest(pasted=pasted):
+                c.enter(c.x_box, "0")
+                DESKTOP.set_clipboard(pasted)
+                c.enter(c.y_box, "")
+                DESKTOP.key("ctrl+v")
+                d.wait_for(lambda: d.text(c.y_box) == pasted, 5, what=f"y to show {pasted!r}")
+                DESKTOP.click(c.button)
+                d.wait_for(lambda: c.lines() == [line], 10, what=f"the line {line!r}")
+                self.assertEqual(d.text(c.y_box), pasted)
 
 
 class SmallStack(unittest.TestCase):
