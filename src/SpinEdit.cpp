@@ -18,17 +18,18 @@ namespace {
 // An optional sign and decimal digits of any script, with white space around
 // them. Numbers beyond int saturate, so that they still lie beyond every range.
 std::optional<int> wholeNumber(const QString& text) {
-    const QList<uint> number = text.trimmed().toUcs4();
-    const bool negative = !number.isEmpty() && number.front() == '-';
-    const bool signed_ = !number.isEmpty() && (negative || number.front() == '+');
-    if (number.size() == qsizetype(signed_))
+    QStringView digits = QStringView(text).trimmed();
+    const bool negative = digits.startsWith(u'-');
+    if (negative || digits.startsWith(u'+'))
+        digits = digits.mid(1);
+    if (digits.isEmpty())
         return std::nullopt;
     constexpr qint64 beyond = qint64(std::numeric_limits<int>::max()) + 1;
     qint64 magnitude = 0;
-    for (auto c = number.begin() + signed_; c != number.end(); ++c) {
-        if (QChar::category(char32_t(*c)) != QChar::Number_DecimalDigit)
+    for (const char32_t c : digits.toUcs4()) {
+        if (QChar::category(c) != QChar::Number_DecimalDigit)
             return std::nullopt;
-        magnitude = std::min(magnitude * 10 + QChar::digitValue(char32_t(*c)), beyond);
+        magnitude = std::min(magnitude * 10 + QChar::digitValue(c), beyond);
     }
     return negative ? int(-magnitude) : int(std::min(magnitude, beyond - 1));
 }

@@ -331,8 +331,9 @@ void SpinEditTest::testComposedInput() {
     QFETCH(int, refusals);
     enter(ten, start);
     QSignalSpy refused(ten, &SpinEdit::refused);
+    const QRect cursor = ten->inputMethodQuery(Qt::ImCursorRectangle).toRect();
 
-    QInputMethodEvent composing(preedit, {});
+    QInputMethodEvent composing(preedit, {{QInputMethodEvent::Cursor, int(preedit.size()), 1, {}}});
     QApplication::sendEvent(ten, &composing);
     QInputMethodEvent committed;
     committed.setCommitString(commit);
@@ -340,6 +341,8 @@ void SpinEditTest::testComposedInput() {
 
     QCOMPARE(ten->text(), expected);
     QCOMPARE(refused.count(), refusals);
+    if (refusals) // the composed text that was shown has gone
+        QCOMPARE(ten->inputMethodQuery(Qt::ImCursorRectangle).toRect(), cursor);
 }
 
 void SpinEditTest::testArrowButtonLayout() {
