@@ -412,7 +412,11 @@ class UnderMemcheck(unittest.TestCase):
         self.logs = tempfile.mkdtemp()
 
     def launch(self, name):
-        return Calculator(["valgrind", "--tool=memcheck", "--leak-check=full",
+        # --fair-sched: by default valgrind lets the computing main thread
+        # starve the thread that reads X events, and a close request sent
+        # just after the click would reach the program only after its one
+        # progress step.
+        return Calculator(["valgrind", "--tool=memcheck", "--fair-sched=yes", "--leak-check=full",
                            "--show-leak-kinds=definite",
                            f"--log-file={os.path.join(self.logs, name)}.log", PROGRAM],
                           timeout=120)
@@ -430,7 +434,7 @@ class UnderMemcheck(unittest.TestCase):
         self.expect_clean_report("computations")
 
     def test_end_in_the_middle_of_a_computation(self):
-        # Under memcheck a fresh program takes over a second to its first
+        # Under memcheck a fresh program takes some 300 ms to its first
         # progress step, so a close request sent right after the click
         # waits for that step, and ends the program there.
         c = self.launch("middle")
