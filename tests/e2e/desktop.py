@@ -300,6 +300,7 @@ class Desktop:
         self.a11y_bus = None
         self._procs = []  # in start order; ended in reverse
         self._apps = []
+        self._clipboard = None
         self._log = None
         self._saved_environ = None
 
@@ -457,6 +458,7 @@ class Desktop:
         for app in reversed(self._apps):
             app.kill()
         self._apps.clear()
+        self.clear_clipboard()
         while self._procs:
             _end(self._procs.pop())
         if self._saved_environ is not None:
@@ -644,10 +646,21 @@ class Desktop:
 
     def set_clipboard(self, string):
         """Puts text on the X clipboard, as a program's Copy does; xclip
-        serves it in the background until another program takes over."""
-        subprocess.run(["xclip", "-selection", "clipboard"], input=string.encode(),
-                       env=self._base_env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=10.0, check=True)
+        holds it until clear_clipboard()."""
+        self.clear_clipboard()
+        self._clipboard = subprocess.Popen(
+            ["xclip", "-quiet", "-selection", "clipboard"], env=self._base_env,
+            stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True, preexec_fn=_die_with_parent)
+        self._clipboard.stdin.write(string.encode())
+        self._clipboard.stdin.close()
+        wait_for(lambda: self.x("xclip", "-o", "-selection", "clipboard", check=False) == string,
+                 5, what="xclip to hold the clipboard")
+
+    def clear_clipboard(self):
+        """Leaves the clipboard to nobody, as before set_clipboard()."""
+        _end(self._clipboard)
+        self._clipboard = None
 
     def click_at(self, x, y, button=1):
         self.x("xdotool", "mousemove", str(x), str(y))

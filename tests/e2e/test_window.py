@@ -270,6 +270,7 @@ class BoxesOnADesktop(unittest.TestCase):
 
     def test_pasted_numbers_compute_as_they_read(self):
         c = self.calculator
+        self.addCleanup(DESKTOP.clear_clipboard)
         for pasted, line in ((" 5", "         6"), ("7 ", "         8"), ("８", "         9")):
             with self.subTest(pasted=pasted):
                 c.enter(c.x_box, "0")
