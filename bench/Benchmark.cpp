@@ -69,6 +69,22 @@ void ReferencePower(benchmark::State& state) {
     }
 }
 
+// The floor for the power's passes: each pass loads and stores every group of
+// the power as long as it is then, in place, and does nothing else. 2^i has
+// floor(i log10 2) + 1 digits and so floor(floor(i log10 2) / 9) + 1 groups.
+void LoadStoreFloor(benchmark::State& state) {
+    TFeld power(2195);
+    for (auto _ : state) {
+        volatile long double* groups = power.data();
+        for (std::int32_t i = 0; i < exponent; ++i) {
+            const auto count = static_cast<std::size_t>(std::floor(i * std::log10(2.0)) / 9) + 1;
+            for (std::size_t g = 1; g <= count; ++g)
+                groups[g] = groups[g];
+        }
+        benchmark::DoNotOptimize(power.data());
+    }
+}
+
 void AK_4_2(benchmark::State& state) {
     for (auto _ : state) {
         Evaluator evaluator;
@@ -130,11 +146,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void Finalize() override {
         ConsoleReporter::Finalize();
         const auto reference = medians.find("ReferencePower");
-        if (reference == medians.end())
+        const auto floor = medians.find("LoadStoreFloor");
+        if (reference == medians.end() || floor == medians.end())
             return;
-        std::printf("\nRatio of the median time to ReferencePower:\n");
+        std::printf("\nRatio of the median time to   ReferencePower  LoadStoreFloor\n");
         for (const auto& [name, time] : medians)
-            std::printf("  %-22s %6.3f\n", name.c_str(), time / reference->second);
+            std::printf("  %-26s %15.3f %15.3f\n", name.c_str(), time / reference->second,
+                        time / floor->second);
     }
 
   private:
@@ -144,6 +162,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 } // namespace
 
 BENCHMARK(ReferencePower)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadStoreFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(AK_4_2)->Unit(benchmark::kMillisecond);
 BENCHMARK(Potenz_2_65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListingOf2193Lines)->Unit(benchmark::kMicrosecond);

@@ -87,6 +87,30 @@ long double multiplyRow(long double* r, const long double* a, std::size_t count,
     return carry;
 }
 
+// The row of a product by the one-group factor 2: r[g] := a[g] * 2 + carry
+// for the `count` groups of a. Returns the final carry.
+//
+// As a[g] * 2 < 2 B, the carry out of a group is 1 exactly when
+// a[g] >= B / 2, whatever the incoming carry, and the group
+// a[g] * 2 - B * carry out + carry in is at most B - 1; these are the group
+// and the carry of the written-out steps, with no quotient to take. The
+// compare's 0 or 1 picks the amount to add from a table, as a branch on it
+// would be mispredicted about every other group.
+long double doubleRow(long double* r, const long double* a, std::size_t count) {
+    // Indexed by 2 * carry out + carry in; exact in a double.
+    static constexpr double added[4] = {0, 1, -B, -B + 1};
+    unsigned carry = 0;
+    // Two groups a round share one load of B / 2 onto the x87 stack.
+#pragma GCC unroll 2
+    for (std::size_t g = 0; g < count; ++g) {
+        const long double x = a[g];
+        const unsigned out = x >= B / 2;
+        r[g] = (x + x) + added[2 * out + carry];
+        carry = out;
+    }
+    return carry;
+}
+
 } // namespace
 
 void SetzeZahl(TFeld& r, std::uint32_t a) {
@@ -166,6 +190,11 @@ void Multipliziere(TFeld& r, const TFeld& a, const TFeld& b) {
     }
     const long double b1 = b[1];
     resize(r, aGroups + bGroups + 1);
+    if (bGroups == 1 && b1 == 2) {
+        r[aGroups + 1] = doubleRow(&r[1], &a[1], aGroups);
+        trim(r);
+        return;
+    }
     // The first row stores where the others add, so r needs no zeroing.
     r[aGroups + 1] = multiplyRow<false>(&r[1], &a[1], aGroups, b1);
     for (std::size_t i = 2; i <= bGroups; ++i)

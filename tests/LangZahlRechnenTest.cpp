@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <random>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,15 @@ INSTANTIATE_TEST_SUITE_P(
         ArithmeticCase{"ProductWithOne", Multipliziere, {}, {0, 4, 3, 2}, {0, 1}, {0, 4, 3, 2}},
         ArithmeticCase{"ProductWithZero", Multipliziere, {}, {0, 4, 3, 2}, {0, 0}, {0, 0}},
         ArithmeticCase{"ProductOfZero", Multipliziere, {}, {0, 0}, {0, 4, 3, 2}, {0, 0}},
+        ArithmeticCase{
+            "DoublingBelowHalves", Multipliziere, {}, {0, 499999999, 1}, {0, 2}, {0, 999999998, 2}},
+        ArithmeticCase{"DoublingCarriesFromHalf",
+                       Multipliziere,
+                       {},
+                       {0, 500000000, 499999999},
+                       {0, 2},
+                       {0, 0, 999999999}},
+        ArithmeticCase{"DoublingKeepsSignSlot", Multipliziere, {-1, -1}, {0, 5}, {0, 2}, {-1, 10}},
         ArithmeticCase{"SmallProduct", Multipliziere, {}, {0, 5}, {0, 7}, {0, 35}},
         ArithmeticCase{"ProductKeepsSignSlot", Multipliziere, {-1, -1}, {0, 5}, {0, 7}, {-1, 35}}),
     [](const auto& info) { return info.param.name; });
@@ -181,6 +192,53 @@ TEST(LongNumbers, EvaluatorsPowersOfTwoMinusThree) {
     EXPECT_EQ(toMpz(big), (mpz_class(1) << 65536) - 3);
 }
 
+// The digits of a number: the top group without leading zeros, every lower
+// group as nine digits. A group that is not a whole number from 0 to
+// 999999999 gives a text no integer has.
+std::string decimal(const TFeld& x) {
+    std::string digits;
+    digits.reserve(9 * x.size());
+    for (std::size_t i = x.size() - 1; i >= 1; --i) {
+        const long double group = x[i];
+        if (!(group >= 0 && group < 1000000000 && group == std::floor(group)))
+            return "group " + std::to_string(i) + " is " + std::to_string(group);
+        auto value = static_cast<std::uint32_t>(group);
+        if (i == x.size() - 1) {
+            digits += std::to_string(value);
+            continue;
+        }
+        char nine[9];
+        for (char& digit : std::views::reverse(nine)) {
+            digit = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+        digits.append(nine, 9);
+    }
+    return digits;
+}
+
+// The passes that form 2^65536 in place, as `Potenz` makes them, against
+// GMP: each of the first 2048, then every 16th up to the last. GMP's decimal
+// digits of the whole number after each of the 65536 passes would take
+// seconds.
+TEST(LongNumbers, PassesOfTwoToThe65536) {
+    TFeld power, two;
+    SetzeZahl(power, 1);
+    SetzeZahl(two, 2);
+    mpz_class expected = 1;
+    for (int pass = 1; pass <= 65536; ++pass) {
+        Multipliziere(power, power, two);
+        expected *= 2;
+        if (pass > 2048 && pass % 16 != 0)
+            continue;
+        ASSERT_EQ(decimal(power), expected.get_str()) << "after pass " << pass;
+    }
+    EXPECT_EQ(power[0], 0);
+    TFeld potenz;
+    Potenz(potenz, 2, 65536);
+    expectElements(potenz, power);
+}
+
 // Random operands in normal form against GMP, in every aliasing form.
 class AgainstGmp : public testing::Test {
   protected:
@@ -191,18 +249,24 @@ class AgainstGmp : public testing::Test {
         random.seed(seed);
     }
 
-    // 1 to `maxGroups` groups, with runs of zero and of 999999999 groups to
-    // reach the carry edges.
+    // 1 to `maxGroups` groups, with runs of zero, of 999999999 and of the
+    // groups beside B / 2 to reach the carry edges.
     TFeld randomNumber(std::size_t maxGroups) {
         const std::size_t groups = std::uniform_int_distribution<std::size_t>(1, maxGroups)(random);
         TFeld x{0};
         for (std::size_t i = 0; i < groups; ++i) {
-            switch (random() % 4) {
+            switch (random() % 6) {
             case 0:
                 x.push_back(0);
                 break;
             case 1:
                 x.push_back(999999999);
+                break;
+            case 2:
+                x.push_back(499999999);
+                break;
+            case 3:
+                x.push_back(500000000);
                 break;
             default:
                 x.push_back(random() % 1000000000);
@@ -271,6 +335,27 @@ TEST_F(AgainstGmp, EveryOperationOnRandomOperands) {
             Subtrahiere(negative, smaller, larger);
             expectElements(negative, {-1, -1});
         }
+    }
+}
+
+// The one-group factors: 2, which has a path of its own, beside the
+// neighbours of the carry edges and random ones.
+TEST_F(AgainstGmp, ProductsByOneGroup) {
+    const std::uint32_t others[] = {0, 1, 3, 499999999, 500000000, 999999999};
+    for (int round = 0; round < 300; ++round) {
+        const TFeld a = randomNumber(round < 150 ? 5 : 300);
+        const std::uint32_t factor = round % 2 == 0   ? 2
+                                     : round % 3 == 0 ? others[random() % std::size(others)]
+                                                      : random() % 1000000000;
+        const mpz_class ma = toMpz(a);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", a = " + ma.get_str() +
+                     ", factor = " + std::to_string(factor));
+
+        const TFeld b{0, static_cast<long double>(factor)};
+        expectAllForms(Multipliziere, a, b, ma * factor);
+        TFeld both = b;
+        Multipliziere(both, both, both);
+        expectElements(both, toFeld(mpz_class(factor) * factor));
     }
 }
 
