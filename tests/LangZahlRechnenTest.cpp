@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <ranges>
 #include <string>
@@ -21,8 +23,29 @@ std::string show(const TFeld& x) {
     return text + "]";
 }
 
-void expectElements(const TFeld& actual, const TFeld& expected) {
-    EXPECT_EQ(show(actual), show(expected));
+// The ten bytes of each element that hold its value, in hex: numbers with
+// the same text are the same bit for bit, not only in value.
+std::string encoding(const TFeld& x) {
+    std::string text;
+    for (const long double& element : x) {
+        unsigned char bytes[10];
+        std::memcpy(bytes, &element, sizeof bytes);
+        for (const unsigned char byte : bytes) {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02x", byte);
+            text += hex;
+        }
+        text += ' ';
+    }
+    return text;
+}
+
+// The values of the elements, and then the bits that hold them.
+void expectElements(const TFeld& actual, const TFeld& expected, const std::string& form = "") {
+    EXPECT_EQ(show(actual), show(expected)) << form;
+    if (show(actual) == show(expected)) {
+        EXPECT_EQ(encoding(actual), encoding(expected)) << form;
+    }
 }
 
 struct SetzeZahlCase {
@@ -233,7 +256,7 @@ TEST(LongNumbers, PassesOfTwoToThe65536) {
             continue;
         ASSERT_EQ(decimal(power), expected.get_str()) << "after pass " << pass;
     }
-    EXPECT_EQ(power[0], 0);
+    expectElements(power, toFeld(expected));
     TFeld potenz;
     Potenz(potenz, 2, 65536);
     expectElements(potenz, power);
@@ -287,18 +310,18 @@ class AgainstGmp : public testing::Test {
 
         TFeld r;
         operation(r, a, b);
-        EXPECT_EQ(show(r), show(wanted)) << "into a fresh variable";
+        expectElements(r, wanted, "into a fresh variable");
 
         TFeld t = a;
         operation(t, t, b);
-        EXPECT_EQ(show(t), show(wanted)) << "into the first operand";
+        expectElements(t, wanted, "into the first operand");
 
         TFeld c = b;
         operation(c, a, c);
-        EXPECT_EQ(show(c), show(wanted)) << "into the second operand";
+        expectElements(c, wanted, "into the second operand");
 
-        EXPECT_EQ(show(a), show(aBefore));
-        EXPECT_EQ(show(b), show(bBefore));
+        expectElements(a, aBefore);
+        expectElements(b, bBefore);
     }
 
     unsigned long seed = 0;
@@ -355,7 +378,7 @@ TEST_F(AgainstGmp, ProductsByOneGroup) {
         expectAllForms(Multipliziere, a, b, ma * factor);
         TFeld both = b;
         Multipliziere(both, both, both);
-        expectElements(both, toFeld(mpz_class(factor) * factor));
+        expectElements(both, toFeld(mpz_class(factor) * factor), "into the one variable");
     }
 }
 
