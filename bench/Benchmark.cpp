@@ -1,10 +1,11 @@
 // The costly paths of a computation: AK(4, 2), its power 2^65536, and the
 // listing of the 2193 lines. Beside them, for reference, a straightforward
 // transcription of the power with the carry's division inside the carry
-// chain, and GMP for scale.
+// chain; the floor of the power's passes on the x87 stack, loading and
+// storing each group; and GMP for scale.
 //
 // Each benchmark reports its time; `ackermann_benchmark` prints the ratio of
-// each to the reference at the end.
+// each to the reference and to the floor at the end.
 
 #include "Evaluator.h"
 #include "LangZahlRechnen.h"
