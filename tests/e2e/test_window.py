@@ -350,26 +350,36 @@ class UnderAMemoryLimit(unittest.TestCase):
 
 
 class CloseDuringAFailingComputation(unittest.TestCase):
-    """AK(4, 3) computes AK(4, 2) for about half a second, without a
+    """AK(4, 3) computes AK(4, 2) for a tenth of a second or so, without a
     progress step, and then fails: a close request made meanwhile is asked
-    once the error box is answered."""
+    once the error box is answered. The request goes out right after the
+    click; the program reads it only after the click, so within the
+    computation."""
 
     def close_box(self, xid):
         # Openbox puts the close button at the right end of the title bar.
         (x, y, w, _), (_, right, top, _) = DESKTOP.geometry(xid)
         DESKTOP.click_at(x + w + right - top // 2 - 2, y - top // 2)
 
+    def compute_and_press(self, c, keys):
+        # The click and the keys in one xdotool run: the keys have to reach
+        # the window manager before the error box takes the focus.
+        c.enter(c.x_box, "4")
+        c.enter(c.y_box, "3")
+        x, y, w, h = d.extents(c.button)
+        DESKTOP.x("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "sleep", "0.05",
+                  "click", "1", "key", "--clearmodifiers", keys)
+
     def test_close_request_is_asked_after_the_error_box(self):
-        ways = [("window manager", lambda c: DESKTOP.close_window(c.app.xid)),
-                ("Alt+F4", lambda c: DESKTOP.key("alt+F4")),
-                ("close box", lambda c: self.close_box(c.app.xid))]
-        for way, ask_to_close in ways:
+        ways = [("window manager",
+                 lambda c: (c.compute("4", "3"), DESKTOP.close_window(c.app.xid))),
+                ("Alt+F4", lambda c: self.compute_and_press(c, "alt+F4")),
+                ("close box", lambda c: (c.compute("4", "3"), self.close_box(c.app.xid)))]
+        for way, compute_and_ask_to_close in ways:
             with self.subTest(way=way):
                 c = Calculator([PROGRAM])
                 try:
-                    c.compute("4", "3")
-                    time.sleep(0.2)
-                    ask_to_close(c)
+                    compute_and_ask_to_close(c)
                     texts, _ = c.answer("ackermann", "OK")
                     self.assertIn("Zu wenig Arbeitsspeicher.", texts)
                     texts, _ = c.answer("Bestätigung", "Ja", timeout=5)
