@@ -81,18 +81,20 @@ const char* currentErrorText() noexcept {
     }
 }
 
+// An error's text is shown with a full stop at its end.
+bool endsWithFullStop(const char* text) noexcept {
+    const std::size_t length = std::strlen(text);
+    return length > 0 && text[length - 1] == '.';
+}
+
 QString withFullStop(const char* text) {
-    const QString message = QString::fromUtf8(text);
-    return message.endsWith('.') ? message : message + '.';
+    return QString::fromUtf8(text) + (endsWithFullStop(text) ? "" : ".");
 }
 
 // The last way to report an error, which needs no memory.
 void writeError(const char* text) noexcept {
-    const std::size_t length = std::strlen(text);
     std::fputs(text, stderr);
-    if (length == 0 || text[length - 1] != '.')
-        std::fputc('.', stderr);
-    std::fputc('\n', stderr);
+    std::fputs(endsWithFullStop(text) ? "\n" : ".\n", stderr);
 }
 
 xcb_atom_t atom(const char* name) {
@@ -150,6 +152,7 @@ TAcker::TAcker(QWidget* parent)
     // A text shown once lets the box's label make what it needs for one.
     errorBox.setText("Zu wenig Arbeitsspeicher.");
     ui.Rechne->installEventFilter(this);
+    // Asks for the atoms of the close request now, while memory is plenty.
     isDeleteRequest(nullptr);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -175,13 +178,16 @@ TAcker::TAcker(QWidget* parent)
 
 void TAcker::RechneClick() {
     // An error must not cross Qt's frames: it is reported here, where the
-    // click is dispatched. A close request made meanwhile is asked then, and
-    // the window waits for input again.
+    // click is dispatched, and the window then waits for input again. A close
+    // request made while the computation ran waits in the queue and reaches
+    // the window while the error box is open: it is asked after the box.
     try {
         compute();
         return;
     } catch (...) {
-        reportComputationError();
+        postponingClose = true;
+        reportCurrentError();
+        postponingClose = false;
     }
     askPostponedClose();
 }
@@ -218,14 +224,6 @@ void TAcker::showCount(const std::string& count) {
 
 void TAcker::reportCurrentError() noexcept {
     reportError(currentErrorText());
-}
-
-// A close request made while the computation ran waits in the queue and
-// reaches the window while the error box is open: it is asked after the box.
-void TAcker::reportComputationError() noexcept {
-    postponingClose = true;
-    reportError(currentErrorText());
-    postponingClose = false;
 }
 
 // The default error report, in the box made at start: it needs no lookup in

@@ -53,7 +53,6 @@ class TAcker : public QWidget {
     void FormCloseQuery(bool& canClose);
     void compute();
     void showCount(const std::string& count);
-    void reportComputationError() noexcept;
     void reportError(const char* text) noexcept;
     void askPostponedClose();
 

@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
-#include <ranges>
 #include <string>
 #include <vector>
 
@@ -215,48 +214,29 @@ TEST(LongNumbers, EvaluatorsPowersOfTwoMinusThree) {
     EXPECT_EQ(toMpz(big), (mpz_class(1) << 65536) - 3);
 }
 
-// The digits of a number: the top group without leading zeros, every lower
-// group as nine digits. A group that is not a whole number from 0 to
-// 999999999 gives a text no integer has.
-std::string decimal(const TFeld& x) {
-    std::string digits;
-    digits.reserve(9 * x.size());
-    for (std::size_t i = x.size() - 1; i >= 1; --i) {
-        const long double group = x[i];
-        if (!(group >= 0 && group < 1000000000 && group == std::floor(group)))
-            return "group " + std::to_string(i) + " is " + std::to_string(group);
-        auto value = static_cast<std::uint32_t>(group);
-        if (i == x.size() - 1) {
-            digits += std::to_string(value);
-            continue;
-        }
-        char nine[9];
-        for (char& digit : std::views::reverse(nine)) {
-            digit = static_cast<char>('0' + value % 10);
-            value /= 10;
-        }
-        digits.append(nine, 9);
-    }
-    return digits;
-}
-
-// The passes that form 2^65536 in place, as `Potenz` makes them, against
-// GMP: each of the first 2048, then every 16th up to the last. GMP's decimal
-// digits of the whole number after each of the 65536 passes would take
-// seconds.
+// The passes that form 2^65536 in place, as `Potenz` makes them: after each
+// of them every element against the same doubling on plain integers, and
+// the last against GMP, which so vouches for every pass before.
 TEST(LongNumbers, PassesOfTwoToThe65536) {
     TFeld power, two;
     SetzeZahl(power, 1);
     SetzeZahl(two, 2);
-    mpz_class expected = 1;
+    std::vector<std::uint32_t> groups{1}; // least significant first
     for (int pass = 1; pass <= 65536; ++pass) {
         Multipliziere(power, power, two);
-        expected *= 2;
-        if (pass > 2048 && pass % 16 != 0)
-            continue;
-        ASSERT_EQ(decimal(power), expected.get_str()) << "after pass " << pass;
+        std::uint32_t carry = 0;
+        for (std::uint32_t& group : groups) {
+            const std::uint32_t doubled = 2 * group + carry;
+            carry = doubled >= 1000000000u ? 1 : 0;
+            group = doubled - carry * 1000000000u;
+        }
+        if (carry > 0)
+            groups.push_back(carry);
+        ASSERT_TRUE(std::equal(power.begin() + 1, power.end(), groups.begin(), groups.end()))
+            << "after pass " << pass << ", with " << power.size() - 1 << " groups for "
+            << groups.size();
     }
-    expectElements(power, toFeld(expected));
+    expectElements(power, toFeld(mpz_class(1) << 65536));
     TFeld potenz;
     Potenz(potenz, 2, 65536);
     expectElements(potenz, power);

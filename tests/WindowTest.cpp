@@ -189,9 +189,8 @@ class WindowTest : public QObject {
 
     QStringList lines() {
         QStringList result;
-        const auto* list = window->findChild<QListWidget*>("Ausgabe");
-        for (int i = 0; i < list->count(); ++i)
-            result << list->item(i)->text();
+        for (int i = 0; i < list()->count(); ++i)
+            result << list()->item(i)->text();
         return result;
     }
 
@@ -246,7 +245,7 @@ class WindowTest : public QObject {
         QCOMPARE(box("EingabeX")->selectedText(), QString("1"));
         QVERIFY(!rechne()->isDefault());
         // The ten-character lines stand in one column.
-        const QFontInfo listFont(window->findChild<QListWidget*>("Ausgabe")->font());
+        const QFontInfo listFont(list()->font());
         QVERIFY(listFont.fixedPitch());
         QVERIFY(listFont.bold());
     }
@@ -596,9 +595,8 @@ class WindowTest : public QObject {
     void closeRequestDuringAComputationIsAskedAfterItsErrorBox() {
         QFETCH(QString, answer);
         QFETCH(int, halts);
-        auto* list = window->findChild<QListWidget*>("Ausgabe");
         QMetaObject::Connection request;
-        request = connect(list->model(), &QAbstractItemModel::modelReset, this, [&] {
+        request = connect(list()->model(), &QAbstractItemModel::modelReset, this, [&] {
             disconnect(request);
             QCoreApplication::postEvent(window.get(), new QCloseEvent);
         });
@@ -640,9 +638,9 @@ class WindowTest : public QObject {
         QFETCH(int, presses);
         QFETCH(int, repeats);
         int computations = 0;
-        auto* list = window->findChild<QListWidget*>("Ausgabe");
         const QObject counting; // the count ends with the test, before the list
-        connect(list->model(), &QAbstractItemModel::modelReset, &counting, [&] { ++computations; });
+        connect(list()->model(), &QAbstractItemModel::modelReset, &counting,
+                [&] { ++computations; });
         rechne()->setFocus(Qt::TabFocusReason);
         for (int press = 0; press < presses; ++press) {
             QTest::simulateEvent(rechne(), true, key, Qt::NoModifier, QString(), false);
@@ -682,9 +680,8 @@ class WindowTest : public QObject {
     // to just below the step once the click has set it to 0, when the list is
     // emptied.
     void clickAtAProgressStepRunsANestedComputation() {
-        auto* list = window->findChild<QListWidget*>("Ausgabe");
         QMetaObject::Connection preset;
-        preset = connect(list->model(), &QAbstractItemModel::modelReset, this, [&] {
+        preset = connect(list()->model(), &QAbstractItemModel::modelReset, this, [&] {
             disconnect(preset);
             evaluator().Zaehler = 9997;
         });
@@ -704,7 +701,7 @@ class WindowTest : public QObject {
         // The nested computation's call, then the interrupted one's last.
         QCOMPARE(tiefe(), QString("2"));
         // The list holds the result that was listed last, and the count is its.
-        QCOMPARE(this->list()->accessibleDescription(), QString("AK(4, 1): 5 Stellen"));
+        QCOMPARE(list()->accessibleDescription(), QString("AK(4, 1): 5 Stellen"));
         QTest::keyClick(this->list(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("65533"));
     }

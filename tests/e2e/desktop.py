@@ -654,8 +654,13 @@ class Desktop:
             start_new_session=True, preexec_fn=_die_with_parent)
         self._clipboard.stdin.write(string.encode())
         self._clipboard.stdin.close()
-        wait_for(lambda: self.x("xclip", "-o", "-selection", "clipboard", check=False) == string,
-                 5, what="xclip to hold the clipboard")
+        wait_for(lambda: self.clipboard() == string, 5, what="xclip to hold the clipboard")
+
+    def clipboard(self):
+        """The text on the X clipboard, None when nobody holds it."""
+        out = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self._base_env,
+                             stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=10)
+        return out.stdout if out.returncode == 0 else None
 
     def clear_clipboard(self):
         """Leaves the clipboard to nobody, as before set_clipboard()."""

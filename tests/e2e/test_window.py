@@ -7,7 +7,6 @@ Run with Debian's /usr/bin/python3, the built program as the argument:
 
 import os
 import re
-import subprocess
 import sys
 import tempfile
 import time
@@ -105,12 +104,17 @@ class Calculator:
         return self.app.exit_code(timeout)
 
 
-class WindowOnADesktop(unittest.TestCase):
+class OneWindow(unittest.TestCase):
+    """A test with one run of the program, ended after it."""
+
     def setUp(self):
         self.calculator = Calculator([PROGRAM])
 
     def tearDown(self):
         self.calculator.app.kill()
+
+
+class WindowOnADesktop(OneWindow):
 
     def test_start(self):
         c = self.calculator
@@ -189,7 +193,7 @@ class WindowOnADesktop(unittest.TestCase):
         DESKTOP.click(c.list)
         DESKTOP.key("ctrl+c")
         c.list_menu("Down", "Return", "Escape")
-        self.assertIsNone(clipboard(), "an empty list copies nothing")
+        self.assertIsNone(DESKTOP.clipboard(), "an empty list copies nothing")
 
         c.compute("4", "2")
         c.wait_count("6", 30)
@@ -197,31 +201,18 @@ class WindowOnADesktop(unittest.TestCase):
         DESKTOP.click(c.list)
         DESKTOP.key("ctrl+c")
         sys.set_int_max_str_digits(20000)  # more digits than Python prints by default
-        d.wait_for(lambda: clipboard() == str(2**65536 - 3), 5, what="the 19729 digits")
+        d.wait_for(lambda: DESKTOP.clipboard() == str(2**65536 - 3), 5, what="the 19729 digits")
 
         c.compute("3", "20")
         c.wait_count("1", 10)
         self.assertEqual(c.list.get_description(), "AK(3, 20): 7 Stellen")
         c.list_menu("Down", "Return")
-        d.wait_for(lambda: clipboard() == "8388605", 5, what="the digits of AK(3, 20)")
+        d.wait_for(lambda: DESKTOP.clipboard() == "8388605", 5, what="the digits of AK(3, 20)")
 
 
-def clipboard():
-    """The text on the X clipboard, None when nobody holds it."""
-    out = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=DESKTOP.app_env(),
-                         capture_output=True, text=True, timeout=10)
-    return out.stdout if out.returncode == 0 else None
-
-
-class BoxesOnADesktop(unittest.TestCase):
+class BoxesOnADesktop(OneWindow):
     """The x and y boxes as spin buttons over the accessibility bus, and what
     composed and pasted input does to them."""
-
-    def setUp(self):
-        self.calculator = Calculator([PROGRAM])
-
-    def tearDown(self):
-        self.calculator.app.kill()
 
     def test_spin_buttons(self):
         c = self.calculator
