@@ -3,6 +3,7 @@
 // the window's close query ends the program.
 
 #include "Ackermann.h"
+#include "Application.h"
 
 #include <QApplication>
 #include <QThreadPool>

@@ -3,6 +3,7 @@
 // the program's end recorded instead of carried out.
 
 #include "Ackermann.h"
+#include "Application.h"
 #include "ResultList.h"
 #include "SpinEdit.h"
 

@@ -36,11 +36,17 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 // before, or 0 if the variable was empty.
 using TFeld = std::vector<long double>;
 
+// The base of the digit groups.
+constexpr std::uint32_t groupBase = 1000000000;
+
+// What the user reads when memory runs out, in a long number or elsewhere.
+inline constexpr char outOfMemoryText[] = "Zu wenig Arbeitsspeicher";
+
 // The one failure of the long-number operations: memory for a result, or a
-// copy of an operand, could not be had. Its text is the one the user sees.
+// copy of an operand, could not be had.
 class OutOfMemory : public std::runtime_error {
   public:
-    OutOfMemory() : std::runtime_error("Zu wenig Arbeitsspeicher") {}
+    OutOfMemory() : std::runtime_error(outOfMemoryText) {}
 };
 
 // The operations below take the result variable first. They read their

@@ -4,7 +4,7 @@
 // boxes, has the evaluator compute AK(x, y) under the hourglass, lists the
 // result and shows the count of the evaluator's calls. While a computation
 // runs, the window is served only at the evaluator's progress steps, every
-// 10000th call; there a click runs a whole nested computation and a close
+// progress step; there a click runs a whole nested computation and a close
 // request asks its question, and both may end the program on the spot.
 // Closing always asks first; once confirmed, the program ends at once.
 //
@@ -16,7 +16,6 @@
 #include "Evaluator.h"
 #include "ui_Ackermann.h"
 
-#include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -64,23 +63,3 @@ class TAcker : public QWidget {
     bool postponingClose = false;
     bool closeRequested = false;
 };
-
-// The application object. An error that leaves any event handler is
-// reported by the main window, as an error of a computation is, and the
-// program goes on: an exception must not cross Qt's own frames.
-class TApplication : public QApplication {
-  public:
-    using QApplication::QApplication;
-
-    bool notify(QObject* receiver, QEvent* event) override;
-
-    TAcker* mainWindow = nullptr;
-};
-
-// Has Qt's own texts, such as those of a text box's context menu, shown in
-// German whatever the user's language, as the rest of the interface.
-void translateQtIntoGerman();
-
-// The title that the program shows where it names itself: its file's name
-// without the extension, every letter after the first in lower case.
-QString applicationTitle();

@@ -20,8 +20,8 @@ class StackOverflow : public std::runtime_error {
     StackOverflow() : std::runtime_error("Stack-Überlauf") {}
 };
 
-// What the evaluator needs of the window that owns it, at every 10000th
-// call: first serve the events that wait, then show the count.
+// What the evaluator needs of the window that owns it, at every progress
+// step: first serve the events that wait, then show the count.
 struct Progress {
     std::function<void()> serveEvents = [] {};
     std::function<void(const std::string& count)> showCount = [](const std::string&) {};
@@ -34,10 +34,13 @@ class Evaluator {
     // so the bound, with the one it interrupted.
     static constexpr int maxDepth = 11700;
 
+    // The calls of AK from one progress step to the next.
+    static constexpr int progressStep = 10000;
+
     explicit Evaluator(Progress progress = {}) : progress(std::move(progress)) {}
 
     // AK(x, y) for x and y in normal form. Counts every call in Zaehler and
-    // performs the progress step at every 10000th. Raises StackOverflow when
+    // performs the progress step at every progressStep-th. Raises StackOverflow when
     // the recursion gets too deep, and OutOfMemory when a number cannot be
     // held; x = 3 with a y of 10^9 or more is such a number. Catches nothing.
     TFeld AK(const TFeld& x, const TFeld& y);

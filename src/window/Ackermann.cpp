@@ -1,47 +1,24 @@
 #include "Ackermann.h"
 
+#include "Application.h"
+#include "CloseRequest.h"
+#include "ErrorText.h"
+#include "ScreenCursor.h"
+
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
 #include <QStyle>
-#include <QTranslator>
-
-#include <xcb/xcb.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <new>
 
 namespace {
-
-// One cursor for the whole program, set rather than stacked: the end of a
-// nested computation leaves the normal cursor, as the end of any does.
-void setScreenCursor(Qt::CursorShape shape) {
-    if (shape == Qt::ArrowCursor) {
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-        return;
-    }
-    if (QApplication::overrideCursor())
-        QApplication::changeOverrideCursor(shape);
-    else
-        QApplication::setOverrideCursor(shape);
-}
-
-Qt::CursorShape screenCursor() {
-    const QCursor* cursor = QApplication::overrideCursor();
-    return cursor ? cursor->shape() : Qt::ArrowCursor;
-}
 
 // Shows a dialog modally under the normal arrow, then brings back the cursor
 // that was set before.
@@ -68,92 +45,31 @@ void warnOfTheEnd() {
     showModal(box);
 }
 
-// The text of the error being handled; only inside a catch block.
-const char* currentErrorText() noexcept {
-    try {
-        throw;
-    } catch (const std::bad_alloc&) {
-        return "Zu wenig Arbeitsspeicher";
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "Unbekannter Fehler";
-    }
-}
-
-// An error's text is shown with a full stop at its end.
-bool endsWithFullStop(const char* text) noexcept {
-    const std::size_t length = std::strlen(text);
-    return length > 0 && text[length - 1] == '.';
-}
-
-QString withFullStop(const char* text) {
-    return QString::fromUtf8(text) + (endsWithFullStop(text) ? "" : ".");
-}
-
-// The last way to report an error, which needs no memory.
-void writeError(const char* text) noexcept {
-    std::fputs(text, stderr);
-    std::fputs(endsWithFullStop(text) ? "\n" : ".\n", stderr);
-}
-
-xcb_atom_t atom(const char* name) {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return XCB_ATOM_NONE;
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, true, std::uint16_t(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return found;
-}
-
-// The window manager's request to close a window, on X. The atoms are asked
-// for at start, while there is memory for the reply.
-bool isDeleteRequest(const xcb_generic_event_t* event) {
-    static const xcb_atom_t protocols = atom("WM_PROTOCOLS");
-    static const xcb_atom_t deleteWindow = atom("WM_DELETE_WINDOW");
-    if (!event || (event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
-        return false;
-    const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
-    return message->format == 32 && message->type == protocols &&
-           message->data.data32[0] == deleteWindow;
-}
-
 bool isButtonKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
 }
 
 } // namespace
 
-void translateQtIntoGerman() {
-    auto* german = new QTranslator(qApp);
-    if (german->load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(german);
-}
-
-QString applicationTitle() {
-    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    return name.left(1) + name.mid(1).toLower();
-}
-
 TAcker::TAcker(QWidget* parent)
     : QWidget(parent), Halt([] { std::exit(0); }),
       rechner({[] { QCoreApplication::processEvents(); },
                [this](const std::string& count) { showCount(count); }}),
       errorBox(QMessageBox::Critical, applicationTitle(), QString()) {
+    // The pictures are compiled into this static library, whose resources
+    // nothing registers by itself.
+    Q_INIT_RESOURCE(Ackermann);
     ui.setupUi(this);
     // An icon takes the picture's @2x version on a screen that needs it; a
     // pixmap as the layout loads it does not.
     ui.FiboBild->setPixmap(QIcon(":/FiboBild.png").pixmap(ui.FiboBild->size(), devicePixelRatio()));
     errorBox.addButton("OK", QMessageBox::AcceptRole);
-    // A text shown once lets the box's label make what it needs for one.
-    errorBox.setText("Zu wenig Arbeitsspeicher.");
+    // The label makes its layout when its first text is set, which needs
+    // memory: that is done now, while there is plenty, with the text of the
+    // error that comes when memory is short.
+    errorBox.setText(withFullStop(outOfMemoryText));
     ui.Rechne->installEventFilter(this);
-    // Asks for the atoms of the close request now, while memory is plenty.
-    isDeleteRequest(nullptr);
+    watchCloseRequests();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -274,11 +190,10 @@ void TAcker::FormCloseQuery(bool& canClose) {
     Halt();
 }
 
-// Qt drops a close request to a window that a modal box blocks; on X it is
-// seen here first.
+// Qt drops a close request to a window that a modal box blocks; where the
+// windowing system shows it, it is seen here first.
 bool TAcker::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
-    if (postponingClose && eventType == "xcb_generic_event_t" &&
-        isDeleteRequest(static_cast<const xcb_generic_event_t*>(message)))
+    if (postponingClose && isCloseRequest(eventType, message))
         closeRequested = true;
     return QWidget::nativeEvent(eventType, message, result);
 }
@@ -290,16 +205,4 @@ bool TAcker::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     return key->isAutoRepeat() && isButtonKey(key->key());
-}
-
-bool TApplication::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        if (mainWindow)
-            mainWindow->reportCurrentError();
-        else
-            writeError(currentErrorText());
-        return false;
-    }
 }

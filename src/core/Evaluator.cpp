@@ -82,7 +82,7 @@ std::string FormatCount(long double count) {
 
 void Evaluator::count() {
     Zaehler += 1;
-    const long double quotient = Zaehler / 10000;
+    const long double quotient = Zaehler / progressStep;
     if (quotient - std::trunc(quotient) != 0)
         return;
     progress.serveEvents();

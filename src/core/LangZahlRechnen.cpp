@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr long double B = 1000000000.0L;
+constexpr long double B = groupBase;
 
 // Runs an allocation, reporting its failure as the long numbers' one error.
 template <class Allocation>
@@ -201,8 +201,8 @@ void SetzeZahl(TFeld& r, std::uint32_t a) {
     resize(r, 1);
     do {
         resize(r, r.size() + 1);
-        r.back() = static_cast<long double>(a % 1000000000u);
-        a /= 1000000000u;
+        r.back() = static_cast<long double>(a % groupBase);
+        a /= groupBase;
     } while (a != 0);
 }
 

@@ -1,0 +1,31 @@
+#include "Application.h"
+
+#include "Ackermann.h"
+#include "ErrorText.h"
+
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        if (mainWindow)
+            mainWindow->reportCurrentError();
+        else
+            writeError(currentErrorText());
+        return false;
+    }
+}
+
+void translateQtIntoGerman() {
+    auto* german = new QTranslator(qApp);
+    if (german->load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(german);
+}
+
+QString applicationTitle() {
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    return name.left(1) + name.mid(1).toLower();
+}

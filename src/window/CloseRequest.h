@@ -1,0 +1,14 @@
+#pragma once
+
+// Qt drops a close request to a window that a modal box blocks. Where the
+// windowing system's own events show such a request, these functions see it
+// first; elsewhere Qt delivers it as a close event, and they see nothing.
+
+#include <QByteArray>
+
+// Prepares the watch; at start, while memory is plenty.
+void watchCloseRequests();
+
+// Whether a native event, as QWidget::nativeEvent() receives it, asks the
+// window manager's close of a window.
+bool isCloseRequest(const QByteArray& eventType, const void* message);
