@@ -766,13 +766,15 @@ class WindowTest : public QObject {
         QCOMPARE(openContextMenu(list()->viewport()).disabled, QStringList{"Kopieren"});
     }
 
-    // A screen reader reads the count with its caption.
+    // A screen reader reads the count with its caption, once.
     void theCountIsNamedWithItsCaption() {
         QAccessibleInterface* count =
             QAccessible::queryAccessibleInterface(window->findChild<QLabel*>("Tiefe"));
-        QCOMPARE(count->text(QAccessible::Name), QString());
+        QCOMPARE(count->text(QAccessible::Name), QString("Rekursionstiefe"));
+        QCOMPARE(count->text(QAccessible::Description), QString());
         compute("4", "1");
         QCOMPARE(count->text(QAccessible::Name), QString("Rekursionstiefe 4"));
+        QCOMPARE(count->text(QAccessible::Description), QString());
     }
 
     // Run at the scale factors 1 and 2: the picture and the icon drawn for

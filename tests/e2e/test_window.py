@@ -43,14 +43,19 @@ class Calculator:
 
     def count(self):
         """The text beside "Rekursionstiefe". A screen reader reads it out
-        with that caption: its name is "Rekursionstiefe 4", empty at start."""
-        for label in self.app.find_all(role="label", showing=False):
-            if label.get_description() == "Rekursionstiefe":
-                announced = d.name(label)
-                if announced and not announced.startswith("Rekursionstiefe "):
-                    raise AssertionError(f"the count reads {announced!r}, without its caption")
-                return announced.removeprefix("Rekursionstiefe ")
-        raise AssertionError("no count label\n" + self.app.tree())
+        once, with that caption: its name is "Rekursionstiefe 4", and
+        "Rekursionstiefe" before the first result, as the caption's."""
+        labels = self.app.find_all(role="label", showing=False)
+        described = [label.get_description() for label in labels if label.get_description()]
+        if described:
+            raise AssertionError(f"labels described as {described}")
+        names = [d.name(label) for label in labels]
+        counts = [n.removeprefix("Rekursionstiefe ") for n in names if n.startswith("Rekursionstiefe ")]
+        if len(counts) == 1:
+            return counts[0]
+        if not counts and names.count("Rekursionstiefe") == 2:
+            return ""
+        raise AssertionError(f"no single count among the labels {names}\n" + self.app.tree())
 
     def enter(self, box, text):
         DESKTOP.click(box)
