@@ -5,7 +5,9 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -107,8 +109,13 @@ struct Recorder {
     }
 };
 
+// The calls that the depth bound leaves to each input, from a model of the
+// recursion: every call that starts is counted, and the one that the bound
+// refuses is not. For AK(5, 1) they are the maxDepth nested calls of
+// AK(4, 65533 - k) below AK(5, 1), and the five that returned before them.
 struct FailingInput {
     std::uint32_t x, y;
+    long double calls;
 };
 
 class FailingByDepth : public testing::TestWithParam<FailingInput> {};
@@ -124,14 +131,13 @@ TEST_P(FailingByDepth, EndsWithStackOverflowAfterOneProgressStep) {
             EXPECT_STREQ(error.what(), "Stack-Überlauf");
         }
         EXPECT_EQ(recorder.steps, (std::vector<std::string>{"serve", "show 10000"}));
-        EXPECT_GT(evaluator.Zaehler, Evaluator::maxDepth);
-        EXPECT_LT(evaluator.Zaehler, 20000);
+        EXPECT_EQ(evaluator.Zaehler, GetParam().calls);
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(Evaluator, FailingByDepth,
-                         testing::Values(FailingInput{5, 1}, FailingInput{5, 20},
-                                         FailingInput{6, 0}, FailingInput{10, 20}),
+                         testing::Values(FailingInput{5, 1, 11705}, FailingInput{5, 20, 11705},
+                                         FailingInput{6, 0, 11705}, FailingInput{10, 20, 11705}),
                          [](const auto& info) {
                              return "AK_" + std::to_string(info.param.x) + "_" +
                                     std::to_string(info.param.y);
@@ -181,6 +187,71 @@ TEST(DeepRecursion, ShallowComputationsFitASmallStack) {
     EXPECT_EQ(toMpz(evaluator.AK(number(0), number(0))), 1);
     EXPECT_EQ(toMpz(evaluator.AK(number(4), number(1))), 65533);
 }
+
+// A thread on a stack of the test's own, filled with a pattern first, so that
+// the room that the thread never touched can be read afterwards.
+class PaintedStack {
+  public:
+    explicit PaintedStack(std::size_t bytes) : memory(bytes, pattern) {}
+
+    void run(const std::function<void()>& f) {
+        pthread_attr_t attributes;
+        pthread_attr_init(&attributes);
+        pthread_attr_setstack(&attributes, memory.data(), memory.size());
+        pthread_t thread;
+        auto start = [](void* function) -> void* {
+            (*static_cast<const std::function<void()>*>(function))();
+            return nullptr;
+        };
+        ASSERT_EQ(
+            pthread_create(&thread, &attributes, start, const_cast<std::function<void()>*>(&f)), 0);
+        pthread_join(thread, nullptr);
+        pthread_attr_destroy(&attributes);
+    }
+
+    // The bytes at the stack's low end that kept the pattern.
+    std::size_t untouched() const {
+        const auto touched = std::find_if(memory.begin(), memory.end(),
+                                          [](unsigned char byte) { return byte != pattern; });
+        return std::size_t(touched - memory.begin());
+    }
+
+  private:
+    static constexpr unsigned char pattern = 0xa5;
+    std::vector<unsigned char> memory;
+};
+
+// The room kept free below the deepest call, for the work of a progress step
+// and the throw: a third of the stack, but at least 128 KiB on a small stack
+// and at most 256 KiB on a large one. The throw itself takes a little of it.
+struct StackRoom {
+    const char* name;
+    std::size_t stack, reserve;
+};
+
+void PrintTo(const StackRoom& room, std::ostream* out) {
+    *out << room.name << ": a stack of " << room.stack / 1024 << " KiB";
+}
+
+class StackCheck : public testing::TestWithParam<StackRoom> {};
+
+TEST_P(StackCheck, KeepsItsRoomFreeBelowTheDeepestCall) {
+    PaintedStack stack(GetParam().stack);
+    stack.run([] {
+        Evaluator evaluator;
+        EXPECT_THROW(evaluator.AK(number(5), number(1)), StackOverflow);
+        EXPECT_LT(evaluator.Zaehler, Evaluator::maxDepth) << "the depth bound stopped it";
+    });
+    constexpr std::size_t throwsUse = 32 * 1024;
+    EXPECT_LE(stack.untouched(), GetParam().reserve);
+    EXPECT_GE(stack.untouched(), GetParam().reserve - throwsUse);
+}
+
+INSTANTIATE_TEST_SUITE_P(Evaluator, StackCheck,
+                         testing::Values(StackRoom{"ThirdBelowTheFloor", 240 * 1024, 128 * 1024},
+                                         StackRoom{"AThird", 600 * 1024, 200 * 1024},
+                                         StackRoom{"ThirdAboveTheCap", 1024 * 1024, 256 * 1024}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Evaluator, CountIsAPlainWholeNumber) {
     EXPECT_EQ(FormatCount(0), "0");
