@@ -111,8 +111,8 @@ void TAcker::RechneClick() {
 void TAcker::compute() {
     // Assistive technology and scripts set a box without moving the focus,
     // so no focus-out brings it into its range; the click does.
-    ui.EingabeX->bringIntoRange();
-    ui.EingabeY->bringIntoRange();
+    ui.EingabeX->showValueInUse();
+    ui.EingabeY->showValueInUse();
     const int x = ui.EingabeX->value();
     const int y = ui.EingabeY->value();
     rechner.Zaehler = 0;

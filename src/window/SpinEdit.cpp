@@ -10,6 +10,7 @@
 #include <QStyleFactory>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -98,6 +99,13 @@ void SpinEdit::setValue(int value) {
     setText(QString::number(std::clamp(value, rangeMin, rangeMax)));
 }
 
+// Rounded as Qt rounds a double that it converts to int.
+void SpinEdit::setNearestValue(double value) {
+    if (std::isnan(value))
+        return;
+    setValue(qRound(std::clamp(value, double(rangeMin), double(rangeMax))));
+}
+
 QString SpinEdit::text() const {
     return lineEdit()->text();
 }
@@ -123,6 +131,12 @@ void SpinEdit::bringIntoRange() {
     const std::optional<int> number = wholeNumber(text());
     if (number && (*number < rangeMin || *number > rangeMax))
         setValue(*number);
+}
+
+void SpinEdit::showValueInUse() {
+    if (!wholeNumber(text()))
+        setValue(rangeMin);
+    bringIntoRange();
 }
 
 void SpinEdit::stepBy(int steps) {

@@ -12,6 +12,8 @@
 //   optional '+' or '-' and decimal digits of any script, with white space
 //   around them. Any other text reads as minValue. setValue() shows its value
 //   brought within the range.
+// - Over the accessible value interface any double may arrive: it shows the
+//   nearest whole number of the range, and NaN changes nothing.
 // - Typing admits digits, '+', '-' and the locale's decimal separator. Every
 //   other character key, and Enter/Return, is refused with a beep and
 //   refused(), and changes nothing; so is composed input (dead keys, an input
@@ -22,14 +24,19 @@
 //   range, counting from 0 when the text is no whole number, stop at the
 //   limits and select the text. A held button repeats after 400 ms, then
 //   every 100 ms.
-// - Losing the focus brings the text into the range (bringIntoRange()).
+// - Losing the focus brings the text into the range (bringIntoRange()); text
+//   that is no whole number stays as typed. Where the value is taken, the
+//   box can show it (showValueInUse()).
 // - Gaining the focus other than by a click or a closing popup selects the
 //   whole text.
 class SpinEdit : public QAbstractSpinBox {
     Q_OBJECT
     Q_PROPERTY(int minValue READ minValue WRITE setMinValue)
     Q_PROPERTY(int maxValue READ maxValue WRITE setMaxValue)
-    Q_PROPERTY(int value READ value WRITE setValue)
+    // Qt's accessible spin box reads and sets the value by this name, and
+    // hands on the double that a screen reader sends. An int property would
+    // have it converted first, and a value beyond int would miss its limit.
+    Q_PROPERTY(double value READ value WRITE setNearestValue)
     Q_PROPERTY(int maxLength READ maxLength WRITE setMaxLength)
     // The names under which Qt's accessible spin box reads the range and the
     // step of its increase and decrease actions.
@@ -47,6 +54,7 @@ class SpinEdit : public QAbstractSpinBox {
 
     int value() const;
     void setValue(int value);
+    void setNearestValue(double value);
 
     // The text as it stands, where text() of the base shows line breaks
     // as spaces.
@@ -59,6 +67,11 @@ class SpinEdit : public QAbstractSpinBox {
     // Replaces a whole number outside the range by the nearer limit; any
     // other text stays as it is.
     void bringIntoRange();
+    // Shows the value that value() reads, where the text does not show it
+    // as a number in the range: the nearer limit for a number outside it,
+    // minValue for text that is no whole number. A number in the range
+    // stays as typed.
+    void showValueInUse();
 
     void stepBy(int steps) override;
     QValidator::State validate(QString& input, int& pos) const override;
