@@ -1,13 +1,44 @@
 #include "ResultList.h"
 
+#include <QAccessible>
+#include <QAccessibleObject>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 
+namespace {
+
+// A screen reader learns of a new result only from a notification that
+// shows: with Qt 6.4 a changed name or description reaches it without the
+// new text, and an alert not at all. Its text is the list's description.
+class Announcement : public QAccessibleObject {
+  public:
+    Announcement(QObject* object, ResultList* list) : QAccessibleObject(object), list(list) {}
+
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(list);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? list->accessibleDescription() : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+
+  private:
+    ResultList* list;
+};
+
+} // namespace
+
 ResultList::ResultList(QWidget* parent) : QListWidget(parent) {
     connect(model(), &QAbstractItemModel::modelReset, this, &ResultList::forgetResult);
+    // Qt deletes the interface when the object goes.
+    QAccessible::registerAccessibleInterface(new Announcement(&announcement, this));
 }
 
 // The model is emptied once more when it goes, after this part of the list.
@@ -20,6 +51,12 @@ void ResultList::nameResult(int first, const QString& name) {
     const qsizetype length = digits().size();
     setAccessibleDescription(
         QStringLiteral("%1: %2 %3").arg(name).arg(length).arg(length == 1 ? "Stelle" : "Stellen"));
+    announce();
+}
+
+void ResultList::announce() {
+    QAccessibleEvent shown(&announcement, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 QString ResultList::digits() const {

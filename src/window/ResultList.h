@@ -12,6 +12,9 @@
 //   outer one may append its own below it. Emptying the list forgets the
 //   name, and the result is then all lines.
 // - With no lines, Ctrl+C copies nothing and the entry is disabled.
+// - Naming a result also announces the description to a screen reader,
+//   wherever the focus is: a notification that shows, with the description
+//   as its text.
 class ResultList : public QListWidget {
     Q_OBJECT
 
@@ -32,6 +35,10 @@ class ResultList : public QListWidget {
     QString digits() const;
     void copy();
     void forgetResult();
+    void announce();
 
     int resultStart = 0;
+    // Stands for the notification to assistive technology; not in the
+    // accessible tree.
+    QObject announcement;
 };

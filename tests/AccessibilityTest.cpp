@@ -1,0 +1,155 @@
+// What assistive technology is told while the window is used, under Qt's
+// offscreen platform: the accessibility events are recorded where Qt would
+// hand them to the platform's bridge. Qt sends them only while the platform
+// says that a screen reader listens, which only its private interface can
+// make it say.
+
+#include "Ackermann.h"
+#include "Application.h"
+#include "SpinEdit.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Every event on a notification, as its type and the text that the
+// notification has when the event is sent: a screen reader asks for it then.
+QStringList announcements;
+// The notifications that the events came from.
+std::vector<QAccessible::Id> announcers;
+
+void record(QAccessibleEvent* event) {
+    QAccessibleInterface* accessible = event->accessibleInterface();
+    if (!accessible || accessible->role() != QAccessible::Notification)
+        return;
+    const QString type = event->type() == QAccessible::ObjectShow
+                             ? QString("shown")
+                             : QString("event 0x%1").arg(event->type(), 0, 16);
+    announcements << type + ": " + accessible->text(QAccessible::Name);
+    announcers.push_back(QAccessible::uniqueId(accessible));
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<TAcker> window;
+
+    SpinEdit* box(const char* name) { return window->findChild<SpinEdit*>(name); }
+    QPushButton* rechne() { return window->findChild<QPushButton*>("Rechne"); }
+
+    void computeBy(const QString& how, int x, int y) {
+        box("EingabeX")->setValue(x);
+        box("EingabeY")->setValue(y);
+        if (how == "click") {
+            QTest::mouseClick(rechne(), Qt::LeftButton);
+            return;
+        }
+        rechne()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(rechne(), Qt::Key_Space);
+    }
+
+  private slots:
+    void initTestCase() {
+        QAccessible::installUpdateHandler(record);
+        QPlatformAccessibility* platform =
+            QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY2(platform, "no accessibility on this platform");
+        platform->setActive(true);
+    }
+
+    void init() {
+        window = std::make_unique<TAcker>();
+        static_cast<TApplication*>(qApp)->mainWindow = window.get();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        announcements.clear();
+        announcers.clear();
+    }
+
+    void cleanup() {
+        static_cast<TApplication*>(qApp)->mainWindow = nullptr;
+        window.reset();
+    }
+
+    // The result is announced while the focus stays on the button.
+    void aResultIsAnnounced_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("click, AK(1, 1)") << "click" << 1 << 1 << "shown: AK(1, 1): 1 Stelle";
+        QTest::newRow("Space, AK(4, 1)") << "Space" << 4 << 1 << "shown: AK(4, 1): 5 Stellen";
+        QTest::newRow("Space, AK(4, 2)") << "Space" << 4 << 2 << "shown: AK(4, 2): 19729 Stellen";
+    }
+    void aResultIsAnnounced() {
+        QFETCH(QString, how);
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(QString, text);
+        computeBy(how, x, y);
+        QCOMPARE(announcements, QStringList{text});
+        QCOMPARE(QApplication::focusWidget(), rechne());
+    }
+
+    // The same result twice is news twice: the user pressed the button again.
+    void everyResultIsAnnounced() {
+        computeBy("Space", 1, 1);
+        computeBy("Space", 1, 1);
+        QCOMPARE(announcements,
+                 (QStringList{"shown: AK(1, 1): 1 Stelle", "shown: AK(1, 1): 1 Stelle"}));
+    }
+
+    // A computation that fails has no result to announce: the error box
+    // speaks for itself.
+    void aFailureIsNotAnnounced() {
+        // The computation serves its events while it runs: the box is
+        // looked for until it opens.
+        QString boxText;
+        QTimer answerer;
+        connect(&answerer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            boxText = box->text();
+            box->done(QDialog::Accepted);
+        });
+        answerer.start(5);
+        computeBy("Space", 5, 1);
+        QCOMPARE(boxText, QString("Stack-Überlauf."));
+        QCOMPARE(announcements, QStringList{});
+    }
+
+    // A screen reader may ask for the notification at any time; once the
+    // window has gone, it is told that there is none.
+    void theNotificationGoesWithTheWindow() {
+        computeBy("Space", 1, 1);
+        QCOMPARE(announcers.size(), std::size_t(1));
+        const QAccessible::Id id = announcers[0];
+        QVERIFY(QAccessible::accessibleInterface(id));
+        static_cast<TApplication*>(qApp)->mainWindow = nullptr;
+        window.reset();
+        QVERIFY(!QAccessible::accessibleInterface(id));
+    }
+};
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    AccessibilityTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "AccessibilityTest.moc"
