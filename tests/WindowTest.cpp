@@ -116,8 +116,11 @@ class DialogAnswerer : public QObject {
         for (QAbstractButton* b : box->buttons())
             buttons << b->text();
         shown.push_back({box->windowTitle(), box->text(), box->icon(), buttons});
+        // The action runs from the box's own event loop rather than from this
+        // timer, which fires again only once its slot returns: a box that the
+        // action opens in turn is answered too.
         if (shown.size() <= actions.size() && actions[shown.size() - 1]) {
-            actions[shown.size() - 1](box);
+            QTimer::singleShot(0, box, [box, action = actions[shown.size() - 1]] { action(box); });
             return;
         }
         // Closed, so that the test runs on to its end rather than waiting.
