@@ -111,8 +111,9 @@ void TAcker::RechneClick() {
     // An error must not cross Qt's frames: it is reported here, where the
     // click is dispatched, and the window then waits for input again. A close
     // request made while the computation ran waits in the queue and reaches
-    // the window while the error box is open: it is asked after the box, by
-    // the click whose box it was.
+    // the window while the error box is open: it is asked after the box. A
+    // click that fails while an earlier click's box is open leaves the asking
+    // to that earlier click.
     try {
         compute();
         return;
@@ -157,8 +158,9 @@ void TAcker::showCount(const std::string& count) {
 // The default error report, in the box made at start: it needs no lookup in
 // the icon theme and little new memory. An hourglass over an idle window
 // would say that the program is busy, so the normal cursor comes back first.
-// An error that the box cannot show goes to standard error, as does one
-// while the box is open, in its own drawing say.
+// An error that the box cannot show goes to standard error, as does one that
+// comes while the box is open: from a click that a screen reader makes on the
+// button, which a modal box does not block.
 void TAcker::reportError(const char* text) noexcept {
     if (!errorBox.isVisible()) {
         try {
