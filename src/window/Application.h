@@ -10,11 +10,11 @@
 
 // Qt's widgets and its drawing are built without exception support. An error
 // that leaves an event handler unwinds through their frames and skips every
-// cleanup there: a painter stays active, a repaint stays half done, a modal
-// loop stays marked as running. Nothing Qt does after that can be relied on,
-// showing a box included. So the program writes the error's text to standard
-// error and ends at once, with exit code 1. An error of a computation never
-// gets here: RechneClick catches it and shows it in a box.
+// cleanup there: a painter stays active, a repaint stays half done. Nothing
+// Qt does after that can be relied on, showing a box included. So the
+// program writes the error's text to standard error and ends at once, with
+// exit code 1. An error of a computation never gets here: RechneClick
+// catches it and shows it in a box.
 class TApplication : public QApplication {
   public:
     using QApplication::QApplication;
