@@ -567,14 +567,16 @@ class WindowTest : public QObject {
         QTest::addColumn<int>("halts");
         QTest::addColumn<Dialogs>("boxes");
         using A = DialogAnswerer;
+        const A::Action ja = A::press("&Ja"), nein = A::press("&Nein"), ok = A::press("OK");
+        const A::Action enter = A::key(Qt::Key_Return), escape = A::key(Qt::Key_Escape);
+        const A::Action closeBox = A::closeBox(), none;
         const Dialogs asked{closeQuestion}, ended{closeQuestion, endWarning};
-        QTest::newRow("Nein") << A::press("&Nein") << A::Action() << 0 << asked;
-        QTest::newRow("Escape") << A::key(Qt::Key_Escape) << A::Action() << 0 << asked;
-        QTest::newRow("close box") << A::closeBox() << A::Action() << 0 << asked;
-        QTest::newRow("Ja, then OK") << A::press("&Ja") << A::press("OK") << 1 << ended;
-        QTest::newRow("Enter, then Escape")
-            << A::key(Qt::Key_Return) << A::key(Qt::Key_Escape) << 1 << ended;
-        QTest::newRow("Ja, then close box") << A::press("&Ja") << A::closeBox() << 1 << ended;
+        QTest::newRow("Nein") << nein << none << 0 << asked;
+        QTest::newRow("Escape") << escape << none << 0 << asked;
+        QTest::newRow("close box") << closeBox << none << 0 << asked;
+        QTest::newRow("Ja, then OK") << ja << ok << 1 << ended;
+        QTest::newRow("Enter, then Escape") << enter << escape << 1 << ended;
+        QTest::newRow("Ja, then close box") << ja << closeBox << 1 << ended;
     }
     void closeQuery() {
         QFETCH(DialogAnswerer::Action, answer);
@@ -609,21 +611,30 @@ class WindowTest : public QObject {
         QTest::addColumn<DialogAnswerer::Action>("firstAnswer");
         QTest::addColumn<QString>("written");
         QTest::addColumn<Dialogs>("boxes");
-        const std::function<void()> noMemory = [] { throw std::bad_alloc(); };
+        const std::function<void()> noMemory = [] { throw std::bad_alloc(); }, shows = [] {};
+        const DialogAnswerer::Action ok = DialogAnswerer::press("OK");
         // A click that comes while the box is open, as a screen reader's
         // press of the button does, runs a computation that fails.
-        const DialogAnswerer::Action failWhileOpen = [this](QMessageBox* box) {
+        const DialogAnswerer::Action clickWhileOpen = [this, ok](QMessageBox* box) {
             this->box("EingabeX")->setText("4");
             this->box("EingabeY")->setText("3");
             rechne()->click();
-            DialogAnswerer::press("OK")(box);
+            ok(box);
         };
-        const Dialog stackOverflow = errorBox("Stack-Überlauf.");
-        QTest::newRow("the box cannot show") << noMemory << DialogAnswerer::press("OK")
-                                             << QS("Stack-Überlauf.\n") << Dialogs{stackOverflow};
-        QTest::newRow("an error while the box is open")
-            << std::function<void()>([] {}) << failWhileOpen << QS("Zu wenig Arbeitsspeicher.\n")
-            << Dialogs{stackOverflow, stackOverflow};
+        const Dialogs once{errorBox("Stack-Überlauf.")}, twice{once[0], once[0]};
+        struct Case {
+            const char* name;
+            std::function<void()> beforeTheBox;
+            DialogAnswerer::Action firstAnswer;
+            const char* written;
+            Dialogs boxes;
+        };
+        const Case cases[] = {
+            {"the box cannot show", noMemory, ok, "Stack-Überlauf.\n", once},
+            {"while the box is open", shows, clickWhileOpen, "Zu wenig Arbeitsspeicher.\n", twice},
+        };
+        for (const Case& c : cases)
+            QTest::newRow(c.name) << c.beforeTheBox << c.firstAnswer << QS(c.written) << c.boxes;
     }
     void reportNeverFails() {
         QFETCH(std::function<void()>, beforeTheBox);
@@ -683,10 +694,10 @@ class WindowTest : public QObject {
         QTest::addColumn<int>("halts");
         QTest::addColumn<Dialogs>("boxes");
         const Dialog noMemory = errorBox("Zu wenig Arbeitsspeicher.");
-        QTest::newRow("Nein") << DialogAnswerer::press("&Nein") << 0
-                              << Dialogs{noMemory, closeQuestion};
-        QTest::newRow("Ja") << DialogAnswerer::press("&Ja") << 1
-                            << Dialogs{noMemory, closeQuestion, endWarning};
+        const DialogAnswerer::Action ja = DialogAnswerer::press("&Ja");
+        const DialogAnswerer::Action nein = DialogAnswerer::press("&Nein");
+        QTest::newRow("Nein") << nein << 0 << Dialogs{noMemory, closeQuestion};
+        QTest::newRow("Ja") << ja << 1 << Dialogs{noMemory, closeQuestion, endWarning};
     }
     void closeRequestDuringAComputationIsAskedAfterItsErrorBox() {
         QFETCH(DialogAnswerer::Action, answer);
@@ -834,11 +845,10 @@ class WindowTest : public QObject {
         QTest::addColumn<QString>("y");
         QTest::addColumn<bool>("byMenu");
         QTest::addColumn<mpz_class>("expected");
-        const mpz_class ak42 = (mpz_class(1) << 65536) - 3;
+        const mpz_class ak42 = (mpz_class(1) << 65536) - 3, ak320 = (1 << 23) - 3;
         QTest::newRow("Ctrl+C, AK(4, 2)") << QS("4") << QS("2") << false << ak42;
         QTest::newRow("Kopieren, AK(4, 2)") << QS("4") << QS("2") << true << ak42;
-        QTest::newRow("Ctrl+C, AK(3, 20)")
-            << QS("3") << QS("20") << false << mpz_class((1 << 23) - 3);
+        QTest::newRow("Ctrl+C, AK(3, 20)") << QS("3") << QS("20") << false << ak320;
         QTest::newRow("Kopieren, AK(0, 0)") << QS("0") << QS("0") << true << mpz_class(1);
     }
     void copyTheWholeNumber() {
