@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMetaEnum>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -22,6 +23,7 @@
 
 #include <gmpxx.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -215,6 +217,10 @@ class FailingPaint : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override { throw std::bad_alloc(); }
 };
+
+// The argument that has this test program draw a FailingPaint as its only
+// work, and end as the program ends on such an error.
+const char* const failInAPaintEvent = "--fail-in-a-paint-event";
 
 } // namespace
 
@@ -687,6 +693,18 @@ class WindowTest : public QObject {
         QCOMPARE(unexpectedDialogs->shown, Dialogs{});
     }
 
+    // The end itself, in a process of its own: exit code 1, and the text as
+    // the last line on standard error.
+    void errorThroughQtsFramesEndsTheProcess() {
+        QProcess process;
+        process.start(QCoreApplication::applicationFilePath(), {failInAPaintEvent});
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        const QString written = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(written.endsWith("\nZu wenig Arbeitsspeicher.\n"), qPrintable(written));
+    }
+
     // AK(4, 3) fails after eight calls, without a progress step: a close
     // request made meanwhile waits in the queue until the computation ends.
     void closeRequestDuringAComputationIsAskedAfterItsErrorBox_data() {
@@ -943,6 +961,13 @@ class WindowTest : public QObject {
 // an error that leaves any event handler.
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], failInAPaintEvent) == 0) {
+        FailingPaint control;
+        control.show();
+        static_cast<void>(QTest::qWaitForWindowExposed(&control));
+        control.repaint();
+        return 0;
+    }
     application.setAttribute(Qt::AA_Use96Dpi, true);
     WindowTest test;
     return QTest::qExec(&test, argc, argv);
