@@ -35,7 +35,6 @@ int main(int argc, char** argv) {
     translateQtIntoGerman();
 
     TAcker Acker;
-    application.mainWindow = &Acker;
     Acker.show();
     QApplication::exec();
     return 0;

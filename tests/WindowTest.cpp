@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMetaEnum>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -21,6 +23,7 @@
 
 #include <gmpxx.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -29,11 +32,41 @@
 
 namespace {
 
+// A table cell's text, so that a row's texts stay on one line.
+QString QS(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// A message box as the user sees it.
 struct Dialog {
     QString title, text;
     QMessageBox::Icon icon;
     QStringList buttons;
+
+    friend bool operator==(const Dialog&, const Dialog&) = default;
 };
+using Dialogs = std::vector<Dialog>;
+
+// How QCOMPARE prints a sequence of boxes when it fails.
+char* toString(const Dialogs& dialogs) {
+    const QMetaEnum icons = QMetaEnum::fromType<QMessageBox::Icon>();
+    QStringList shown;
+    for (const Dialog& d : dialogs)
+        shown << QString("%1 \"%2\": \"%3\" [%4]")
+                     .arg(icons.valueToKey(d.icon), d.title, d.text, d.buttons.join(", "));
+    return qstrdup(qPrintable("{" + shown.join("; ") + "}"));
+}
+
+const Dialog closeQuestion{
+    "Bestätigung", "Die Berechnung abgebrechen?", QMessageBox::Question, {"&Ja", "&Nein"}};
+const Dialog endWarning{
+    "Warnung", "Die Ackermannfunktion wird abgebrochen!", QMessageBox::Warning, {"OK"}};
+
+// The caption is the program's name under the title rule, and this program
+// is WindowTest.
+Dialog errorBox(const char* text) {
+    return {"Windowtest", text, QMessageBox::Critical, {"OK"}};
+}
 
 // Answers each modal message box as it opens with the next of the given
 // actions, and records what the box showed. A box beyond those actions is
@@ -66,7 +99,7 @@ class DialogAnswerer : public QObject {
         return [](QMessageBox* box) { box->close(); };
     }
 
-    std::vector<Dialog> shown;
+    Dialogs shown;
 
   private:
     void answer() {
@@ -85,8 +118,11 @@ class DialogAnswerer : public QObject {
         for (QAbstractButton* b : box->buttons())
             buttons << b->text();
         shown.push_back({box->windowTitle(), box->text(), box->icon(), buttons});
+        // The action runs from the box's own event loop rather than from this
+        // timer, which fires again only once its slot returns: a box that the
+        // action opens in turn is answered too.
         if (shown.size() <= actions.size() && actions[shown.size() - 1]) {
-            actions[shown.size() - 1](box);
+            QTimer::singleShot(0, box, [box, action = actions[shown.size() - 1]] { action(box); });
             return;
         }
         // Closed, so that the test runs on to its end rather than waiting.
@@ -172,6 +208,20 @@ class FailingHandler : public QObject {
     bool event(QEvent*) override { throw std::bad_alloc(); }
 };
 
+// A control whose drawing fails for want of memory, as QPainter::begin does
+// under a tight memory limit.
+class FailingPaint : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+  protected:
+    void paintEvent(QPaintEvent*) override { throw std::bad_alloc(); }
+};
+
+// The argument that has this test program draw a FailingPaint as its only
+// work, and end as the program ends on such an error.
+const char* const failInAPaintEvent = "--fail-in-a-paint-event";
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -181,6 +231,9 @@ class WindowTest : public QObject {
     std::unique_ptr<TAcker> window;
     std::unique_ptr<DialogAnswerer> unexpectedDialogs;
     int halts = 0;
+    int endsOnError = 0;
+
+    static TApplication* application() { return static_cast<TApplication*>(qApp); }
 
     SpinEdit* box(const char* name) { return window->findChild<SpinEdit*>(name); }
     QPushButton* rechne() { return window->findChild<QPushButton*>("Rechne"); }
@@ -209,6 +262,33 @@ class WindowTest : public QObject {
         QTest::mouseClick(rechne(), Qt::LeftButton);
     }
 
+    // Requests the window's close as the next computation empties the list.
+    void requestCloseWhenTheListEmpties() {
+        auto request = std::make_shared<QMetaObject::Connection>();
+        *request = connect(list()->model(), &QAbstractItemModel::modelReset, this, [this, request] {
+            disconnect(*request);
+            QCoreApplication::postEvent(window.get(), new QCloseEvent);
+        });
+    }
+
+    static int openBoxes() {
+        int open = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            open += qobject_cast<QMessageBox*>(w) && w->isVisible();
+        return open;
+    }
+
+    // Gives the close question the answer, and closes every other box by its
+    // close box, so that a box in the wrong order fails at once.
+    static DialogAnswerer::Action answerOrClose(DialogAnswerer::Action answer) {
+        return [answer](QMessageBox* box) {
+            if (box->text() == closeQuestion.text)
+                answer(box);
+            else
+                box->close();
+        };
+    }
+
   private slots:
     void initTestCase() { translateQtIntoGerman(); }
 
@@ -217,7 +297,8 @@ class WindowTest : public QObject {
         window = std::make_unique<TAcker>();
         halts = 0;
         window->Halt = [this] { ++halts; };
-        static_cast<TApplication*>(qApp)->mainWindow = window.get();
+        endsOnError = 0;
+        application()->endOnError = [this] { ++endsOnError; };
         window->show();
         QApplication::setActiveWindow(window.get());
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -225,10 +306,10 @@ class WindowTest : public QObject {
 
     void cleanup() {
         window->Halt = [] {};
-        static_cast<TApplication*>(qApp)->mainWindow = nullptr;
         window.reset();
         unexpectedDialogs.reset();
         QVERIFY(!QApplication::overrideCursor());
+        QVERIFY2(endsOnError == 0, "the program ended for an error that left an event handler");
     }
 
     void startState() {
@@ -297,6 +378,30 @@ class WindowTest : public QObject {
         }
     }
 
+    // Centred on its screen where it fits. Run also at the scale factor 3 on
+    // a screen 1280 pixels wide, where the window is wider than its screen
+    // and its top-left corner has to stay on it.
+    void placedOnItsScreen() {
+        const QRect screen = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        const QString seen = QString("window %1, %2 %3 x %4 on a screen %5 x %6")
+                                 .arg(frame.x())
+                                 .arg(frame.y())
+                                 .arg(frame.width())
+                                 .arg(frame.height())
+                                 .arg(screen.width())
+                                 .arg(screen.height());
+        QVERIFY2(screen.contains(frame.topLeft()), qPrintable(seen));
+        if (frame.width() <= screen.width())
+            QVERIFY2(qAbs(frame.center().x() - screen.center().x()) <= 1, qPrintable(seen));
+        else
+            QVERIFY2(frame.left() == screen.left(), qPrintable(seen));
+        if (frame.height() <= screen.height())
+            QVERIFY2(qAbs(frame.center().y() - screen.center().y()) <= 1, qPrintable(seen));
+        else
+            QVERIFY2(frame.top() == screen.top(), qPrintable(seen));
+    }
+
     void computations_data() {
         QTest::addColumn<QString>("x");
         QTest::addColumn<QString>("y");
@@ -304,26 +409,23 @@ class WindowTest : public QObject {
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("xAfter");
         QTest::addColumn<QString>("yAfter");
-        QTest::newRow("AK(1, 1)") << "1"
-                                  << "1" << QStringList{"         3"} << "1"
-                                  << "1"
-                                  << "1";
-        QTest::newRow("AK(4, 1)") << "4"
-                                  << "1" << QStringList{"     65533"} << "4"
-                                  << "4"
-                                  << "1";
-        QTest::newRow("y 99 becomes 20") << "1"
-                                         << "99" << QStringList{"        22"} << "1"
-                                         << "1"
-                                         << "20";
-        QTest::newRow("empty y reads as 0") << "1"
-                                            << "" << QStringList{"         2"} << "2"
-                                            << "1"
-                                            << "";
-        QTest::newRow("x 99 becomes 10") << "99"
-                                         << "0" << QStringList{} << "10000"
-                                         << "10"
-                                         << "0";
+        QTest::addColumn<Dialogs>("boxes");
+        struct Case {
+            const char *name, *x, *y;
+            QStringList expected;
+            const char *count, *xAfter, *yAfter;
+            Dialogs boxes;
+        };
+        const Case cases[] = {
+            {"AK(1, 1)", "1", "1", {"         3"}, "1", "1", "1", {}},
+            {"AK(4, 1)", "4", "1", {"     65533"}, "4", "4", "1", {}},
+            {"y 99 becomes 20", "1", "99", {"        22"}, "1", "1", "20", {}},
+            {"empty y reads as 0", "1", "", {"         2"}, "2", "1", "", {}},
+            {"x 99 becomes 10", "99", "0", {}, "10000", "10", "0", {errorBox("Stack-Überlauf.")}},
+        };
+        for (const Case& c : cases)
+            QTest::newRow(c.name) << QS(c.x) << QS(c.y) << c.expected << QS(c.count) << QS(c.xAfter)
+                                  << QS(c.yAfter) << c.boxes;
     }
     void computations() {
         QFETCH(QString, x);
@@ -332,23 +434,22 @@ class WindowTest : public QObject {
         QFETCH(QString, count);
         QFETCH(QString, xAfter);
         QFETCH(QString, yAfter);
+        QFETCH(Dialogs, boxes);
         DialogAnswerer answerer({DialogAnswerer::press("OK")});
         compute(x, y);
         QCOMPARE(lines(), expected);
         QCOMPARE(tiefe(), count);
         QCOMPARE(box("EingabeX")->text(), xAfter);
         QCOMPARE(box("EingabeY")->text(), yAfter);
+        QCOMPARE(answerer.shown, boxes);
     }
 
     void pastedNumbersCompute_data() {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("line");
-        QTest::newRow("leading space") << " 5"
-                                       << "         6";
-        QTest::newRow("trailing space") << "7 "
-                                        << "         8";
-        QTest::newRow("full-width digit") << "８"
-                                          << "         9";
+        QTest::newRow("leading space") << QS(" 5") << QS("         6");
+        QTest::newRow("trailing space") << QS("7 ") << QS("         8");
+        QTest::newRow("full-width digit") << QS("８") << QS("         9");
     }
     void pastedNumbersCompute() {
         QFETCH(QString, pasted);
@@ -399,26 +500,18 @@ class WindowTest : public QObject {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("xAfter");
         QTest::addColumn<QString>("yAfter");
-        QTest::newRow("y below the range") << "0"
-                                           << "-1"
-                                           << "         1"
-                                           << "0"
-                                           << "0";
-        QTest::newRow("y above the range") << "2"
-                                           << "99"
-                                           << "        43"
-                                           << "2"
-                                           << "20";
-        QTest::newRow("x below the range") << "-3"
-                                           << "2"
-                                           << "         3"
-                                           << "0"
-                                           << "2";
-        QTest::newRow("no number stays") << "0"
-                                         << "ab"
-                                         << "         1"
-                                         << "0"
-                                         << "ab";
+        struct Case {
+            const char *name, *x, *y, *line, *xAfter, *yAfter;
+        };
+        const Case cases[] = {
+            {"y below the range", "0", "-1", "         1", "0", "0"},
+            {"y above the range", "2", "99", "        43", "2", "20"},
+            {"x below the range", "-3", "2", "         3", "0", "2"},
+            {"no number stays", "0", "ab", "         1", "0", "ab"},
+        };
+        for (const Case& c : cases)
+            QTest::newRow(c.name) << QS(c.x) << QS(c.y) << QS(c.line) << QS(c.xAfter)
+                                  << QS(c.yAfter);
     }
     void boxesSetWithoutTheFocusAreCorrectedAtTheClick() {
         QFETCH(QString, x);
@@ -478,46 +571,35 @@ class WindowTest : public QObject {
         QTest::addColumn<DialogAnswerer::Action>("answer");
         QTest::addColumn<DialogAnswerer::Action>("closeWarning");
         QTest::addColumn<int>("halts");
+        QTest::addColumn<Dialogs>("boxes");
         using A = DialogAnswerer;
-        QTest::newRow("Nein") << A::press("&Nein") << A::Action() << 0;
-        QTest::newRow("Escape") << A::key(Qt::Key_Escape) << A::Action() << 0;
-        QTest::newRow("close box") << A::closeBox() << A::Action() << 0;
-        QTest::newRow("Ja, then OK") << A::press("&Ja") << A::press("OK") << 1;
-        QTest::newRow("Enter, then Escape")
-            << A::key(Qt::Key_Return) << A::key(Qt::Key_Escape) << 1;
-        QTest::newRow("Ja, then close box") << A::press("&Ja") << A::closeBox() << 1;
+        const A::Action ja = A::press("&Ja"), nein = A::press("&Nein"), ok = A::press("OK");
+        const A::Action enter = A::key(Qt::Key_Return), escape = A::key(Qt::Key_Escape);
+        const A::Action closeBox = A::closeBox(), none;
+        const Dialogs asked{closeQuestion}, ended{closeQuestion, endWarning};
+        QTest::newRow("Nein") << nein << none << 0 << asked;
+        QTest::newRow("Escape") << escape << none << 0 << asked;
+        QTest::newRow("close box") << closeBox << none << 0 << asked;
+        QTest::newRow("Ja, then OK") << ja << ok << 1 << ended;
+        QTest::newRow("Enter, then Escape") << enter << escape << 1 << ended;
+        QTest::newRow("Ja, then close box") << ja << closeBox << 1 << ended;
     }
     void closeQuery() {
         QFETCH(DialogAnswerer::Action, answer);
         QFETCH(DialogAnswerer::Action, closeWarning);
         QFETCH(int, halts);
+        QFETCH(Dialogs, boxes);
         DialogAnswerer answerer({answer, closeWarning});
         const bool closed = window->close();
         QCOMPARE(this->halts, halts);
         QCOMPARE(closed, halts > 0);
-        QCOMPARE(answerer.shown.size(), std::size_t(1 + halts));
-        const Dialog& question = answerer.shown[0];
-        QCOMPARE(question.title, QString("Bestätigung"));
-        QCOMPARE(question.text, QString("Die Berechnung abgebrechen?"));
-        QCOMPARE(question.icon, QMessageBox::Question);
-        QCOMPARE(question.buttons, (QStringList{"&Ja", "&Nein"}));
-        if (halts == 0)
-            return;
-        const Dialog& warning = answerer.shown[1];
-        QCOMPARE(warning.title, QString("Warnung"));
-        QCOMPARE(warning.text, QString("Die Ackermannfunktion wird abgebrochen!"));
-        QCOMPARE(warning.icon, QMessageBox::Warning);
-        QCOMPARE(warning.buttons, QStringList{"OK"});
+        QCOMPARE(answerer.shown, boxes);
     }
 
     void errorIsReportedAndTheWindowWorksOn() {
         DialogAnswerer answerer({DialogAnswerer::press("OK")});
         compute("5", "1");
-        QCOMPARE(answerer.shown.size(), std::size_t(1));
-        QCOMPARE(answerer.shown[0].title, applicationTitle());
-        QCOMPARE(answerer.shown[0].text, QString("Stack-Überlauf."));
-        QCOMPARE(answerer.shown[0].icon, QMessageBox::Critical);
-        QCOMPARE(answerer.shown[0].buttons, QStringList{"OK"});
+        QCOMPARE(answerer.shown, Dialogs{errorBox("Stack-Überlauf.")});
         QVERIFY(lines().isEmpty());
         QCOMPARE(tiefe(), QString("10000"));
         QVERIFY(!QApplication::overrideCursor());
@@ -531,96 +613,167 @@ class WindowTest : public QObject {
     // memory, or one that comes while the box is open, goes to standard
     // error. The window works on, and the box shows the next error.
     void reportNeverFails_data() {
-        QTest::addColumn<bool>("boxFails");
-        QTest::addColumn<int>("boxesShown");
+        QTest::addColumn<std::function<void()>>("beforeTheBox");
+        QTest::addColumn<DialogAnswerer::Action>("firstAnswer");
         QTest::addColumn<QString>("written");
-        QTest::newRow("the box cannot show") << true << 0 << "Stack-Überlauf.\n";
-        QTest::newRow("an error while the box is open")
-            << false << 1 << "Zu wenig Arbeitsspeicher.\n";
+        QTest::addColumn<Dialogs>("boxes");
+        const std::function<void()> noMemory = [] { throw std::bad_alloc(); }, shows = [] {};
+        const DialogAnswerer::Action ok = DialogAnswerer::press("OK");
+        // A click that comes while the box is open, as a screen reader's
+        // press of the button does, runs a computation that fails.
+        const DialogAnswerer::Action clickWhileOpen = [this, ok](QMessageBox* box) {
+            this->box("EingabeX")->setText("4");
+            this->box("EingabeY")->setText("3");
+            rechne()->click();
+            ok(box);
+        };
+        const Dialogs once{errorBox("Stack-Überlauf.")}, twice{once[0], once[0]};
+        struct Case {
+            const char* name;
+            std::function<void()> beforeTheBox;
+            DialogAnswerer::Action firstAnswer;
+            const char* written;
+            Dialogs boxes;
+        };
+        const Case cases[] = {
+            {"the box cannot show", noMemory, ok, "Stack-Überlauf.\n", once},
+            {"while the box is open", shows, clickWhileOpen, "Zu wenig Arbeitsspeicher.\n", twice},
+        };
+        for (const Case& c : cases)
+            QTest::newRow(c.name) << c.beforeTheBox << c.firstAnswer << QS(c.written) << c.boxes;
     }
     void reportNeverFails() {
-        QFETCH(bool, boxFails);
-        QFETCH(int, boxesShown);
+        QFETCH(std::function<void()>, beforeTheBox);
+        QFETCH(DialogAnswerer::Action, firstAnswer);
         QFETCH(QString, written);
-        if (boxFails)
-            window->beforeErrorBox = [] { throw std::bad_alloc(); };
-        const DialogAnswerer::Action failWhileOpen = [](QMessageBox* box) {
-            FailingHandler handler;
-            QEvent event(QEvent::User);
-            QCoreApplication::sendEvent(&handler, &event);
-            DialogAnswerer::press("OK")(box);
-        };
-        std::vector<DialogAnswerer::Action> actions{DialogAnswerer::press("OK")};
-        if (!boxFails)
-            actions.insert(actions.begin(), failWhileOpen);
-        DialogAnswerer answerer(actions);
+        QFETCH(Dialogs, boxes);
+        window->beforeErrorBox = beforeTheBox;
+        DialogAnswerer answerer({firstAnswer, DialogAnswerer::press("OK")});
         {
             StandardError standardError;
             compute("5", "1");
             QCOMPARE(standardError.text(), written);
         }
-        QCOMPARE(answerer.shown.size(), std::size_t(boxesShown));
         QVERIFY(!QApplication::overrideCursor());
 
         window->beforeErrorBox = [] {};
         compute("5", "1");
-        QCOMPARE(answerer.shown.size(), std::size_t(boxesShown + 1));
-        const Dialog& box = answerer.shown.back();
-        QCOMPARE(box.title, applicationTitle());
-        QCOMPARE(box.text, QString("Stack-Überlauf."));
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(box.buttons, QStringList{"OK"});
+        QCOMPARE(answerer.shown, boxes);
         compute("4", "1");
         QCOMPARE(lines(), QStringList{"     65533"});
     }
 
-    void errorLeavingAnyHandlerIsReported() {
-        DialogAnswerer answerer({DialogAnswerer::press("OK")});
-        FailingHandler handler;
-        QEvent event(QEvent::User);
-        QVERIFY(!QCoreApplication::sendEvent(&handler, &event));
-        QCOMPARE(answerer.shown.size(), std::size_t(1));
-        QCOMPARE(answerer.shown[0].text, QString("Zu wenig Arbeitsspeicher."));
-        compute("1", "1");
-        QCOMPARE(lines(), QStringList{"         3"});
+    // Qt's widgets are built without exception support, so an error that
+    // unwinds through them leaves their state unknown: the program writes
+    // the error to standard error and ends at once, and shows no box, least
+    // of all inside a paint event.
+    void errorThroughQtsFramesEndsTheProgram_data() {
+        QTest::addColumn<std::function<void(QWidget*)>>("fail");
+        const std::function<void(QWidget*)> inAPaintEvent = [](QWidget* window) {
+            FailingPaint control(window);
+            control.show();
+            control.repaint();
+        };
+        const std::function<void(QWidget*)> inAnyHandler = [](QWidget*) {
+            FailingHandler handler;
+            QEvent event(QEvent::User);
+            QVERIFY(!QCoreApplication::sendEvent(&handler, &event));
+        };
+        QTest::newRow("in a paint event") << inAPaintEvent;
+        QTest::newRow("in any handler") << inAnyHandler;
+    }
+    void errorThroughQtsFramesEndsTheProgram() {
+        QFETCH(std::function<void(QWidget*)>, fail);
+        {
+            StandardError standardError;
+            fail(window.get());
+            QCOMPARE(standardError.text(), QString("Zu wenig Arbeitsspeicher.\n"));
+        }
+        QCOMPARE(std::exchange(endsOnError, 0), 1);
+        QCOMPARE(unexpectedDialogs->shown, Dialogs{});
+    }
+
+    // The end itself, in a process of its own: exit code 1, and the text as
+    // the last line on standard error.
+    void errorThroughQtsFramesEndsTheProcess() {
+        QProcess process;
+        process.start(QCoreApplication::applicationFilePath(), {failInAPaintEvent});
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        const QString written = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(written.endsWith("\nZu wenig Arbeitsspeicher.\n"), qPrintable(written));
     }
 
     // AK(4, 3) fails after eight calls, without a progress step: a close
     // request made meanwhile waits in the queue until the computation ends.
     void closeRequestDuringAComputationIsAskedAfterItsErrorBox_data() {
-        QTest::addColumn<QString>("answer");
+        QTest::addColumn<DialogAnswerer::Action>("answer");
         QTest::addColumn<int>("halts");
-        QTest::newRow("Nein") << "&Nein" << 0;
-        QTest::newRow("Ja") << "&Ja" << 1;
+        QTest::addColumn<Dialogs>("boxes");
+        const Dialog noMemory = errorBox("Zu wenig Arbeitsspeicher.");
+        const DialogAnswerer::Action ja = DialogAnswerer::press("&Ja");
+        const DialogAnswerer::Action nein = DialogAnswerer::press("&Nein");
+        QTest::newRow("Nein") << nein << 0 << Dialogs{noMemory, closeQuestion};
+        QTest::newRow("Ja") << ja << 1 << Dialogs{noMemory, closeQuestion, endWarning};
     }
     void closeRequestDuringAComputationIsAskedAfterItsErrorBox() {
-        QFETCH(QString, answer);
+        QFETCH(DialogAnswerer::Action, answer);
         QFETCH(int, halts);
-        QMetaObject::Connection request;
-        request = connect(list()->model(), &QAbstractItemModel::modelReset, this, [&] {
-            disconnect(request);
-            QCoreApplication::postEvent(window.get(), new QCloseEvent);
-        });
-        // Each box is answered, whatever comes, so that a wrong order fails
-        // at once: the question by the answer, the others by their close box.
+        QFETCH(Dialogs, boxes);
+        requestCloseWhenTheListEmpties();
         int boxesOpenAtTheQuestion = -1;
         const DialogAnswerer::Action any = [&](QMessageBox* box) {
-            if (box->text() != "Die Berechnung abgebrechen?") {
-                box->close();
-                return;
-            }
-            boxesOpenAtTheQuestion = 0;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                boxesOpenAtTheQuestion += qobject_cast<QMessageBox*>(w) && w->isVisible();
-            DialogAnswerer::press(answer)(box);
+            if (box->text() == closeQuestion.text)
+                boxesOpenAtTheQuestion = openBoxes();
+            answerOrClose(answer)(box);
         };
         DialogAnswerer answerer({any, any, any});
         compute("4", "3");
-        QCOMPARE(answerer.shown.size(), std::size_t(2 + halts));
-        QCOMPARE(answerer.shown[0].text, QString("Zu wenig Arbeitsspeicher."));
-        QCOMPARE(answerer.shown[1].text, QString("Die Berechnung abgebrechen?"));
+        QCOMPARE(answerer.shown, boxes);
         QCOMPARE(boxesOpenAtTheQuestion, 1);
         QCOMPARE(this->halts, halts);
+    }
+
+    // A click while the error box is open, as a screen reader's press of the
+    // button makes, runs a computation whose error goes to standard error. A
+    // close request after it still waits for the box.
+    void closeRequestAfterAClickDuringTheErrorBoxWaitsForTheBox() {
+        const DialogAnswerer::Action failAndClose = [this](QMessageBox* box) {
+            this->box("EingabeX")->setText("4");
+            this->box("EingabeY")->setText("3");
+            rechne()->click();
+            window->close();
+            box->close();
+        };
+        int boxesOpenAtTheQuestion = -1;
+        const DialogAnswerer::Action nein = [&](QMessageBox* box) {
+            boxesOpenAtTheQuestion = openBoxes();
+            answerOrClose(DialogAnswerer::press("&Nein"))(box);
+        };
+        DialogAnswerer answerer({failAndClose, nein});
+        {
+            StandardError standardError;
+            compute("5", "1");
+            QCOMPARE(standardError.text(), QString("Zu wenig Arbeitsspeicher.\n"));
+        }
+        QCOMPARE(answerer.shown, (Dialogs{errorBox("Stack-Überlauf."), closeQuestion}));
+        QCOMPARE(boxesOpenAtTheQuestion, 1);
+        QVERIFY(window->isVisible());
+    }
+
+    // The request is asked once: later errors come without the question.
+    void aPostponedCloseIsAskedOnce() {
+        requestCloseWhenTheListEmpties();
+        const DialogAnswerer::Action any = answerOrClose(DialogAnswerer::press("&Nein"));
+        DialogAnswerer answerer({any, any, any, any, any});
+        compute("4", "3");
+        compute("4", "3");
+        compute("5", "1");
+        QCOMPARE(answerer.shown,
+                 (Dialogs{errorBox("Zu wenig Arbeitsspeicher."), closeQuestion,
+                          errorBox("Zu wenig Arbeitsspeicher."), errorBox("Stack-Überlauf.")}));
+        QVERIFY(window->isVisible());
     }
 
     // X repeats a held key as further presses, each marked as a repeat.
@@ -670,9 +823,7 @@ class WindowTest : public QObject {
         compute("6", "0");
         QVERIFY(arrowInTheDialog);
         QCOMPARE(afterTheDialog, Qt::WaitCursor);
-        QCOMPARE(answerer.shown.size(), std::size_t(2));
-        QCOMPARE(answerer.shown[0].text, QString("Die Berechnung abgebrechen?"));
-        QCOMPARE(answerer.shown[1].text, QString("Stack-Überlauf."));
+        QCOMPARE(answerer.shown, (Dialogs{closeQuestion, errorBox("Stack-Überlauf.")}));
         QVERIFY(window->isVisible());
     }
 
@@ -712,15 +863,11 @@ class WindowTest : public QObject {
         QTest::addColumn<QString>("y");
         QTest::addColumn<bool>("byMenu");
         QTest::addColumn<mpz_class>("expected");
-        const mpz_class twoTo65536 = mpz_class(1) << 65536;
-        QTest::newRow("Ctrl+C, AK(4, 2)") << "4"
-                                          << "2" << false << mpz_class(twoTo65536 - 3);
-        QTest::newRow("Kopieren, AK(4, 2)") << "4"
-                                            << "2" << true << mpz_class(twoTo65536 - 3);
-        QTest::newRow("Ctrl+C, AK(3, 20)") << "3"
-                                           << "20" << false << mpz_class((1 << 23) - 3);
-        QTest::newRow("Kopieren, AK(0, 0)") << "0"
-                                            << "0" << true << mpz_class(1);
+        const mpz_class ak42 = (mpz_class(1) << 65536) - 3, ak320 = (1 << 23) - 3;
+        QTest::newRow("Ctrl+C, AK(4, 2)") << QS("4") << QS("2") << false << ak42;
+        QTest::newRow("Kopieren, AK(4, 2)") << QS("4") << QS("2") << true << ak42;
+        QTest::newRow("Ctrl+C, AK(3, 20)") << QS("3") << QS("20") << false << ak320;
+        QTest::newRow("Kopieren, AK(0, 0)") << QS("0") << QS("0") << true << mpz_class(1);
     }
     void copyTheWholeNumber() {
         QFETCH(QString, x);
@@ -761,6 +908,7 @@ class WindowTest : public QObject {
         compute("1", "1");
         DialogAnswerer answerer({DialogAnswerer::press("OK")});
         compute("5", "1");
+        QCOMPARE(answerer.shown, Dialogs{errorBox("Stack-Überlauf.")});
         QVERIFY(lines().isEmpty());
         QCOMPARE(list()->accessibleDescription(), QString());
         QCOMPARE(openContextMenu(list()->viewport()).disabled, QStringList{"Kopieren"});
@@ -804,8 +952,7 @@ class WindowTest : public QObject {
     void anUnexpectedDialogFailsTheTestAtOnce() {
         QEXPECT_FAIL("", "the close question comes unasked", Continue);
         window->close();
-        QCOMPARE(unexpectedDialogs->shown.size(), std::size_t(1));
-        QCOMPARE(unexpectedDialogs->shown[0].text, QString("Die Berechnung abgebrechen?"));
+        QCOMPARE(unexpectedDialogs->shown, Dialogs{closeQuestion});
         QVERIFY(window->isVisible());
     }
 };
@@ -814,6 +961,13 @@ class WindowTest : public QObject {
 // an error that leaves any event handler.
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], failInAPaintEvent) == 0) {
+        FailingPaint control;
+        control.show();
+        static_cast<void>(QTest::qWaitForWindowExposed(&control));
+        control.repaint();
+        return 0;
+    }
     application.setAttribute(Qt::AA_Use96Dpi, true);
     WindowTest test;
     return QTest::qExec(&test, argc, argv);

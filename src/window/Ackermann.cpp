@@ -12,10 +12,12 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSessionManager>
 #include <QStyle>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -77,8 +79,7 @@ TAcker::TAcker(QWidget* parent)
     // labels size themselves to their text in whatever font stands in.
     for (QLabel* label : findChildren<QLabel*>())
         label->adjustSize();
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                    screen()->availableGeometry()));
+    placeOnScreen();
     // The end of the desktop session is a close request too, where the
     // session manager lets the program ask.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -92,20 +93,36 @@ TAcker::TAcker(QWidget* parent)
     });
 }
 
+// Centred on the screen. A window larger than its screen, as at a large
+// scale factor, goes to the screen's top-left corner instead, so that its
+// title bar and its first controls can be reached; placed by its frame, as
+// move() does, so that the frame is on the screen too.
+void TAcker::placeOnScreen() {
+    const QRect available = screen()->availableGeometry();
+    const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), available);
+    if (available.contains(centred.topLeft())) {
+        setGeometry(centred);
+        return;
+    }
+    move(std::max(centred.left(), available.left()), std::max(centred.top(), available.top()));
+}
+
 void TAcker::RechneClick() {
     // An error must not cross Qt's frames: it is reported here, where the
     // click is dispatched, and the window then waits for input again. A close
     // request made while the computation ran waits in the queue and reaches
-    // the window while the error box is open: it is asked after the box.
+    // the window while the error box is open: it is asked after the box. A
+    // click that fails while an earlier click's box is open leaves the asking
+    // to that earlier click.
     try {
         compute();
         return;
     } catch (...) {
-        postponingClose = true;
-        reportCurrentError();
-        postponingClose = false;
+        const QScopedValueRollback postpone(postponingClose, true);
+        reportError(currentErrorText());
     }
-    askPostponedClose();
+    if (!postponingClose)
+        askPostponedClose();
 }
 
 void TAcker::compute() {
@@ -138,15 +155,12 @@ void TAcker::showCount(const std::string& count) {
     ui.Tiefe->setAccessibleName(ui.LabelTiefe->text() + ' ' + ui.Tiefe->text());
 }
 
-void TAcker::reportCurrentError() noexcept {
-    reportError(currentErrorText());
-}
-
 // The default error report, in the box made at start: it needs no lookup in
 // the icon theme and little new memory. An hourglass over an idle window
 // would say that the program is busy, so the normal cursor comes back first.
-// An error that the box cannot show goes to standard error, as does one
-// while the box is open, in its own drawing say.
+// An error that the box cannot show goes to standard error, as does one that
+// comes while the box is open: from a click that a screen reader makes on the
+// button, which a modal box does not block.
 void TAcker::reportError(const char* text) noexcept {
     if (!errorBox.isVisible()) {
         try {

@@ -3,15 +3,15 @@
 // The calculator window. A click on "Rechne" reads x and y from the two
 // boxes, has the evaluator compute AK(x, y) under the hourglass, lists the
 // result and shows the count of the evaluator's calls. While a computation
-// runs, the window is served only at the evaluator's progress steps, every
-// progress step; there a click runs a whole nested computation and a close
-// request asks its question, and both may end the program on the spot.
-// Closing always asks first; once confirmed, the program ends at once.
+// runs, the window is served only at the evaluator's progress steps; there a
+// click runs a whole nested computation and a close request asks its
+// question, and both may end the program on the spot. Closing always asks
+// first; once confirmed, the program ends at once.
 //
 // An error that leaves a computation is shown in an error box, and the
-// window then waits for input again. Reporting never fails: the box is made
-// at start, and should it fail to show for want of memory, the text goes to
-// standard error.
+// window then waits for input again. The box is made at start, so that
+// showing it needs little memory; should it still fail to show, the text
+// goes to standard error.
 
 #include "Evaluator.h"
 #include "ui_Ackermann.h"
@@ -35,9 +35,6 @@ class TAcker : public QWidget {
     // tests can make the showing fail for want of memory.
     std::function<void()> beforeErrorBox = [] {};
 
-    // Reports the error being handled; only inside a catch block.
-    void reportCurrentError() noexcept;
-
   public slots:
     void RechneClick();
 
@@ -50,6 +47,7 @@ class TAcker : public QWidget {
     friend class WindowTest;
 
     void FormCloseQuery(bool& canClose);
+    void placeOnScreen();
     void compute();
     void showCount(const std::string& count);
     void reportError(const char* text) noexcept;

@@ -1,6 +1,5 @@
 #include "Application.h"
 
-#include "Ackermann.h"
 #include "ErrorText.h"
 
 #include <QFileInfo>
@@ -11,10 +10,8 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        if (mainWindow)
-            mainWindow->reportCurrentError();
-        else
-            writeError(currentErrorText());
+        writeError(currentErrorText());
+        endOnError();
         return false;
     }
 }

@@ -5,18 +5,25 @@
 #include <QApplication>
 #include <QString>
 
-class TAcker;
+#include <cstdlib>
+#include <functional>
 
-// An error that leaves any event handler is reported by the main window, as
-// an error of a computation is, and the program goes on: an exception must
-// not cross Qt's own frames.
+// Qt's widgets and its drawing are built without exception support. An error
+// that leaves an event handler unwinds through their frames and skips every
+// cleanup there: a painter stays active, a repaint stays half done. Nothing
+// Qt does after that can be relied on, showing a box included. So the
+// program writes the error's text to standard error and ends at once, with
+// exit code 1. An error of a computation never gets here: RechneClick
+// catches it and shows it in a box.
 class TApplication : public QApplication {
   public:
     using QApplication::QApplication;
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    TAcker* mainWindow = nullptr;
+    // Ends the process with exit code 1, running nothing of Qt's on the way,
+    // and does not return. Replaceable, so that tests can see the end.
+    std::function<void()> endOnError = [] { std::_Exit(1); };
 };
 
 // Has Qt's own texts, such as those of a text box's context menu, shown in

@@ -2,16 +2,32 @@
 
 #include "LangZahlRechnen.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <new>
+
+#include <unistd.h>
 
 namespace {
 
 bool endsWithFullStop(const char* text) noexcept {
     const std::size_t length = std::strlen(text);
     return length > 0 && text[length - 1] == '.';
+}
+
+// Straight to the file, since stdio may want a buffer.
+void writeAll(const char* text) noexcept {
+    std::size_t length = std::strlen(text);
+    while (length > 0) {
+        const ssize_t written = ::write(STDERR_FILENO, text, length);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        text += written;
+        length -= std::size_t(written);
+    }
 }
 
 } // namespace
@@ -33,6 +49,6 @@ QString withFullStop(const char* text) {
 }
 
 void writeError(const char* text) noexcept {
-    std::fputs(text, stderr);
-    std::fputs(endsWithFullStop(text) ? "\n" : ".\n", stderr);
+    writeAll(text);
+    writeAll(endsWithFullStop(text) ? "\n" : ".\n");
 }
