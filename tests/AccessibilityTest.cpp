@@ -73,7 +73,6 @@ class AccessibilityTest : public QObject {
 
     void init() {
         window = std::make_unique<TAcker>();
-        static_cast<TApplication*>(qApp)->mainWindow = window.get();
         window->show();
         QApplication::setActiveWindow(window.get());
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -82,7 +81,6 @@ class AccessibilityTest : public QObject {
     }
 
     void cleanup() {
-        static_cast<TApplication*>(qApp)->mainWindow = nullptr;
         window.reset();
     }
 
@@ -141,7 +139,6 @@ class AccessibilityTest : public QObject {
         QCOMPARE(announcers.size(), std::size_t(1));
         const QAccessible::Id id = announcers[0];
         QVERIFY(QAccessible::accessibleInterface(id));
-        static_cast<TApplication*>(qApp)->mainWindow = nullptr;
         window.reset();
         QVERIFY(!QAccessible::accessibleInterface(id));
     }

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMetaEnum>
@@ -290,7 +291,11 @@ class WindowTest : public QObject {
     }
 
   private slots:
-    void initTestCase() { translateQtIntoGerman(); }
+    void initTestCase() {
+        translateQtIntoGerman();
+        // The decimal separator that can be typed is the German comma.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
 
     void init() {
         unexpectedDialogs = std::make_unique<DialogAnswerer>(std::vector<DialogAnswerer::Action>{});
@@ -420,7 +425,8 @@ class WindowTest : public QObject {
             {"AK(1, 1)", "1", "1", {"         3"}, "1", "1", "1", {}},
             {"AK(4, 1)", "4", "1", {"     65533"}, "4", "4", "1", {}},
             {"y 99 becomes 20", "1", "99", {"        22"}, "1", "1", "20", {}},
-            {"empty y reads as 0", "1", "", {"         2"}, "2", "1", "", {}},
+            {"empty y shows the 0 it reads as", "1", "", {"         2"}, "2", "1", "0", {}},
+            {"x 3, shows the 0 it reads as", "3,", "1", {"         2"}, "1", "0", "1", {}},
             {"x 99 becomes 10", "99", "0", {}, "10000", "10", "0", {errorBox("Stack-Überlauf.")}},
         };
         for (const Case& c : cases)
@@ -507,7 +513,7 @@ class WindowTest : public QObject {
             {"y below the range", "0", "-1", "         1", "0", "0"},
             {"y above the range", "2", "99", "        43", "2", "20"},
             {"x below the range", "-3", "2", "         3", "0", "2"},
-            {"no number stays", "0", "ab", "         1", "0", "ab"},
+            {"no number shows the 0 it reads as", "0", "ab", "         1", "0", "0"},
         };
         for (const Case& c : cases)
             QTest::newRow(c.name) << QS(c.x) << QS(c.y) << QS(c.line) << QS(c.xAfter)
