@@ -5,6 +5,12 @@
 #include <cstdio>
 #include <new>
 
+// floorOfQuotient rounds by adding and taking off a constant, which a
+// compiler allowed to reassociate folds away.
+#if defined(__FAST_MATH__) || defined(__ASSOCIATIVE_MATH__)
+#error "the long numbers need exact IEEE rounding: build them without -ffast-math or -Ofast"
+#endif
+
 namespace {
 
 constexpr long double B = groupBase;
