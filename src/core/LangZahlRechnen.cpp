@@ -174,6 +174,8 @@ void Multipliziere(TFeld& r, const TFeld& a, const TFeld& b) {
     }
     const long double b1 = b[1];
     resize(r, aGroups + bGroups + 1);
+    // The factor of the powers of 2 has a row without quotients, on the
+    // fastest path that the processor has.
     if (bGroups == 1 && b1 == 2) {
         r[aGroups + 1] = doubling::doubleRow(&r[1], &a[1], aGroups);
         trim(r);
