@@ -1,12 +1,15 @@
 // The costly paths of a computation: AK(4, 2), its power 2^65536, and the
-// listing of the 2193 lines. Beside them, for reference, a straightforward
+// listing of the 2193 lines; the power's 65536 passes on each doubling path
+// that this processor has. Beside them, for reference, a straightforward
 // transcription of the power with the carry's division inside the carry
 // chain; the floor of the power's passes on the x87 stack, loading and
 // storing each group; and GMP for scale.
 //
 // Each benchmark reports its time; `ackermann_benchmark` prints the ratio of
-// each to the reference and to the floor at the end.
+// each to the reference and to the floor at the end, and the doubling path
+// that the long numbers take in its context at the start.
 
+#include "Doubling.h"
 #include "Evaluator.h"
 #include "LangZahlRechnen.h"
 
@@ -102,6 +105,35 @@ void Potenz_2_65536(benchmark::State& state) {
     }
 }
 
+// The passes of Potenz(2, 65536) on one path alone: each doubles the power
+// in place, in an array that holds the full length from the start.
+void DoublingPasses(benchmark::State& state, doubling::Row row) {
+    for (auto _ : state) {
+        TFeld power(2195);
+        power[1] = 1;
+        std::size_t groups = 1;
+        for (std::int32_t i = 0; i < exponent; ++i)
+            if (row(&power[1], &power[1], groups, 0) > 0)
+                power[++groups] = 1;
+        benchmark::DoNotOptimize(power.data());
+    }
+}
+
+// A row per path of this build, and in the context the path taken and why
+// the others are not there.
+void registerDoublingPaths() {
+    for (const doubling::Path& path : doubling::paths()) {
+        if (path.lacking) {
+            benchmark::AddCustomContext(std::string("Doubling/") + path.name, path.lacking);
+            continue;
+        }
+        benchmark::RegisterBenchmark((std::string("Doubling/") + path.name).c_str(), DoublingPasses,
+                                     path.row)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::AddCustomContext("Doubling path taken", doubling::chosenPath().name);
+}
+
 void ListingOf2193Lines(benchmark::State& state) {
     TFeld value;
     Potenz(value, 2, exponent);
@@ -171,6 +203,7 @@ BENCHMARK(GmpDoublings)->Unit(benchmark::kMillisecond);
 BENCHMARK(GmpPower)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
+    registerDoublingPaths();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,12 +1,11 @@
 #include "LangZahlRechnen.h"
+#include "ElementChecks.h"
 #include "GmpReference.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,38 +13,6 @@
 namespace {
 
 using Operation = void (*)(TFeld&, const TFeld&, const TFeld&);
-
-std::string show(const TFeld& x) {
-    std::string text = "[";
-    for (std::size_t i = 0; i < x.size(); ++i)
-        text += (i ? ", " : "") + std::to_string(static_cast<long long>(x[i]));
-    return text + "]";
-}
-
-// The ten bytes of each element that hold its value, in hex: numbers with
-// the same text are the same bit for bit, not only in value.
-std::string encoding(const TFeld& x) {
-    std::string text;
-    for (const long double& element : x) {
-        unsigned char bytes[10];
-        std::memcpy(bytes, &element, sizeof bytes);
-        for (const unsigned char byte : bytes) {
-            char hex[3];
-            std::snprintf(hex, sizeof hex, "%02x", byte);
-            text += hex;
-        }
-        text += ' ';
-    }
-    return text;
-}
-
-// The values of the elements, and then the bits that hold them.
-void expectElements(const TFeld& actual, const TFeld& expected, const std::string& form = "") {
-    EXPECT_EQ(show(actual), show(expected)) << form;
-    if (show(actual) == show(expected)) {
-        EXPECT_EQ(encoding(actual), encoding(expected)) << form;
-    }
-}
 
 struct SetzeZahlCase {
     const char* name;
@@ -221,17 +188,10 @@ TEST(LongNumbers, PassesOfTwoToThe65536) {
     TFeld power, two;
     SetzeZahl(power, 1);
     SetzeZahl(two, 2);
-    std::vector<std::uint32_t> groups{1}; // least significant first
+    std::vector<std::int64_t> groups{1}; // least significant first
     for (int pass = 1; pass <= 65536; ++pass) {
         Multipliziere(power, power, two);
-        std::uint32_t carry = 0;
-        for (std::uint32_t& group : groups) {
-            const std::uint32_t doubled = 2 * group + carry;
-            carry = doubled >= 1000000000u ? 1 : 0;
-            group = doubled - carry * 1000000000u;
-        }
-        if (carry > 0)
-            groups.push_back(carry);
+        doubleGroups(groups);
         ASSERT_TRUE(std::equal(power.begin() + 1, power.end(), groups.begin(), groups.end()))
             << "after pass " << pass << ", with " << power.size() - 1 << " groups for "
             << groups.size();

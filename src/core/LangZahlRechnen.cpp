@@ -1,11 +1,15 @@
 #include "LangZahlRechnen.h"
 
-#include <emmintrin.h>
+#include "Doubling.h"
 
-#include <bit>
 #include <cstdio>
-#include <cstring>
 #include <new>
+
+// floorOfQuotient rounds by adding and taking off a constant, which a
+// compiler allowed to reassociate folds away.
+#if defined(__FAST_MATH__) || defined(__ASSOCIATIVE_MATH__)
+#error "the long numbers need exact IEEE rounding: build them without -ffast-math or -Ofast"
+#endif
 
 namespace {
 
@@ -91,110 +95,6 @@ long double multiplyRow(long double* r, const long double* a, std::size_t count,
     return carry;
 }
 
-// The row of a product by the one-group factor 2, r[g] := a[g] * 2 + carry,
-// in the two ways below.
-//
-// As a[g] * 2 < 2 B, the carry out of a group is 1 exactly when
-// a[g] >= B / 2, whatever the incoming carry, and the group
-// a[g] * 2 - B * carry out + carry in is at most B - 1; these are the group
-// and the carry of the written-out steps, with no quotient to take. The
-// compare's 0 or 1 selects the amount to take off, as a branch on it would
-// be mispredicted about every other group.
-
-// The row on the x87 stack, for `count` groups with the carry `carry` into
-// the first. Returns the final carry.
-unsigned doubleOnStack(long double* r, const long double* a, std::size_t count, unsigned carry) {
-    // Indexed by 2 * carry out + carry in; exact in a double.
-    static constexpr double added[4] = {0, 1, -B, -B + 1};
-    // Two groups a round share one load of B / 2 onto the stack.
-#pragma GCC unroll 2
-    for (std::size_t g = 0; g < count; ++g) {
-        const long double x = a[g];
-        const unsigned out = x >= B / 2;
-        r[g] = (x + x) + added[2 * out + carry];
-        carry = out;
-    }
-    return carry;
-}
-
-// The row for `pairs` pairs of groups, two at a time in an SSE2 register,
-// which reads and writes the elements' encoding with integer instructions:
-// loads and stores of the 80-bit format are the x87 path's main cost.
-// Returns the final carry.
-//
-// An element's 16 bytes: bytes 0 to 7 the significand with the integer bit
-// at the top, bytes 8 and 9 the sign bit and the exponent biased by 16383,
-// the rest padding, which this row sets to 0. A whole number from 1 to
-// 2^53 - 1 has, as a double, the significand bits below the integer bit,
-// shifted down by 11, and the exponent biased by 1023; zero is all zero bits
-// in both formats. Only for groups from 0 to B - 1: the one number with a
-// negative group, the negative marker, has no second group.
-unsigned doublePairs(long double* r, const long double* a, std::size_t pairs) {
-    constexpr int biasDifference = 16383 - 1023;
-    const __m128i integerBit = _mm_set1_epi64x(INT64_MIN);
-    const __m128d half = _mm_set1_pd(B / 2), b = _mm_set1_pd(B), one = _mm_set1_pd(1);
-    const __m128d zero = _mm_setzero_pd();
-    __m128d carries = zero; // out of the pair before, in the upper lane
-    for (std::size_t p = 0; p < pairs; ++p, a += 2, r += 2) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 1));
-        // The subtraction, word by word, saturates, so zero's exponent
-        // stays 0; the shift keeps of each upper half the exponent alone,
-        // below 2^11 with the sign bit 0.
-        const __m128i exponents =
-            _mm_subs_epu16(_mm_unpackhi_epi64(low, high), _mm_set1_epi16(biasDifference));
-        const __m128i fractions =
-            _mm_srli_epi64(_mm_slli_epi64(_mm_unpacklo_epi64(low, high), 1), 12);
-        const __m128d x = _mm_castsi128_pd(_mm_or_si128(_mm_slli_epi64(exponents, 52), fractions));
-
-        const __m128d out = _mm_and_pd(_mm_cmpge_pd(x, half), one);
-        // Into the lower group the carry out of the pair before, into the
-        // upper one that out of the lower.
-        const __m128d in = _mm_shuffle_pd(carries, out, 1);
-        const __m128d s = _mm_add_pd(_mm_sub_pd(_mm_add_pd(x, x), _mm_mul_pd(out, b)), in);
-        carries = out;
-
-        const __m128i bits = _mm_castpd_si128(s);
-        const __m128i nonZero = _mm_castpd_si128(_mm_cmpneq_pd(s, zero));
-        const __m128i significands =
-            _mm_and_si128(_mm_or_si128(_mm_slli_epi64(bits, 11), integerBit), nonZero);
-        const __m128i exponentsOut = _mm_and_si128(
-            _mm_add_epi64(_mm_srli_epi64(bits, 52), _mm_set1_epi64x(biasDifference)), nonZero);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(r),
-                         _mm_unpacklo_epi64(significands, exponentsOut));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(r + 1),
-                         _mm_unpackhi_epi64(significands, exponentsOut));
-    }
-    return _mm_cvtsd_f64(_mm_unpackhi_pd(carries, carries)) > 0;
-}
-
-// Whether the elements lie in memory as doublePairs takes them, checked once
-// at the start on whole numbers up to B; where they do not, the x87 path
-// does the whole row.
-const bool extendedAsStated = [] {
-    for (const std::uint64_t value : {0u, 1u, 2u, 499999999u, 500000000u, 999999999u}) {
-        const long double element = static_cast<long double>(value);
-        std::uint64_t significand;
-        std::uint16_t signAndExponent;
-        std::memcpy(&significand, &element, 8);
-        std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&element) + 8, 2);
-        const int zeros = std::countl_zero(value);
-        if (value == 0 ? significand != 0 || signAndExponent != 0
-                       : significand != value << zeros || signAndExponent != 16383 + 63 - zeros)
-            return false;
-    }
-    return true;
-}();
-
-// The row for the `count` groups of a; returns the final carry. Pairs of
-// groups go through SSE2 registers where the layout is as stated; an odd
-// group at the end, and so the negative marker, on the x87 stack.
-long double doubleRow(long double* r, const long double* a, std::size_t count) {
-    const std::size_t paired = extendedAsStated ? count / 2 * 2 : 0;
-    const unsigned carry = doublePairs(r, a, paired / 2);
-    return doubleOnStack(r + paired, a + paired, count - paired, carry);
-}
-
 } // namespace
 
 void SetzeZahl(TFeld& r, std::uint32_t a) {
@@ -274,8 +174,10 @@ void Multipliziere(TFeld& r, const TFeld& a, const TFeld& b) {
     }
     const long double b1 = b[1];
     resize(r, aGroups + bGroups + 1);
+    // The factor of the powers of 2 has a row without quotients, on the
+    // fastest path that the processor has.
     if (bGroups == 1 && b1 == 2) {
-        r[aGroups + 1] = doubleRow(&r[1], &a[1], aGroups);
+        r[aGroups + 1] = doubling::doubleRow(&r[1], &a[1], aGroups);
         trim(r);
         return;
     }
