@@ -8,10 +8,11 @@
 
 namespace {
 
-// What the window takes on Debian 12 with Qt 6.4, measured under `ulimit -v`
-// for the start, AK(4, 2) and the end, with a margin for other libraries'
-// versions; most of it is the shared libraries' mappings.
-constexpr rlim_t addressSpaceFloor = 128u << 20;
+// The window, AK(4, 2) and the end worked under `ulimit -v` from 91 MiB on
+// with Debian 12's Qt 6.4 and an accessibility bus, and failed in Qt below;
+// most of it is the shared libraries' mappings. The rest is the margin for
+// other versions, themes and fonts.
+constexpr rlim_t addressSpaceFloor = rlim_t{112} << 20;
 
 // Qt's threads (the X event reader, D-Bus, the drawing pool) run no deep
 // code. Left to the default, each takes the stack limit as its size, so
