@@ -425,7 +425,7 @@ class UnderAMemoryLimit(unittest.TestCase):
             self.assertEqual((run.returncode, run.stderr), (1, OUT_OF_MEMORY + "\n"))
 
     def expect_work_through(self, argv):
-        with Calculator(argv) as c:
+        with Calculator(argv, timeout=15) as c:
             c.expect_value("1", "1", ["         3"], "1")
             c.compute("4", "2")
             box = c.wait_result("6", 30)
