@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct HeldMessage {
     QString text;
 };
 
+// Qt's X event thread, started while the display opens, may report too.
+std::mutex heldMutex;
 QtMessageHandler previousHandler = nullptr;
 std::vector<HeldMessage> heldMessages;
 QByteArray platform;
@@ -53,6 +56,7 @@ QByteArray whichDisplay() {
 }
 
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    const std::lock_guard lock(heldMutex);
     if (type == QtFatalMsg && !platform.isEmpty())
         endWithoutDisplay();
     if (type == QtFatalMsg) {
@@ -84,6 +88,7 @@ void watchDisplayOpening(int argc, char** argv) {
 
 void displayOpened() {
     qInstallMessageHandler(previousHandler);
+    const std::lock_guard lock(heldMutex);
     for (const HeldMessage& held : heldMessages) {
         const QMessageLogContext context(held.file.c_str(), held.line, held.function.c_str(),
                                          held.category.c_str());
