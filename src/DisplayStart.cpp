@@ -57,9 +57,9 @@ QByteArray whichDisplay() {
 
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     const std::lock_guard lock(heldMutex);
-    if (type == QtFatalMsg && !platform.isEmpty())
-        endWithoutDisplay();
     if (type == QtFatalMsg) {
+        if (!platform.isEmpty())
+            endWithoutDisplay();
         previousHandler(type, context, text);
         return;
     }
