@@ -3,12 +3,14 @@
 // the window's close query ends the program.
 
 #include "Ackermann.h"
+#include "AddressSpace.h"
 #include "Application.h"
+#include "DisplayStart.h"
+#include "ErrorText.h"
+#include "LangZahlRechnen.h"
 
 #include <QApplication>
 #include <QThreadPool>
-
-#include <malloc.h>
 
 namespace {
 
@@ -27,10 +29,16 @@ void keepOneDrawingThread() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // A thread's own malloc arena reserves 64 MiB of address space, which a
-    // memory limit counts in full: the threads share the main one instead.
-    mallopt(M_ARENA_MAX, 1);
+    // Short of the floor, Qt would fail somewhere inside, at times by
+    // waiting for good: the program does not try.
+    if (addressSpaceTooSmall()) {
+        writeError(outOfMemoryText);
+        return 1;
+    }
+    spareAddressSpace();
+    watchDisplayOpening(argc, argv);
     TApplication application(argc, argv);
+    displayOpened();
     keepOneDrawingThread();
     translateQtIntoGerman();
 

@@ -7,24 +7,25 @@ reads the program back through AT-SPI, the interface screen readers use.
 Run with Debian's /usr/bin/python3: only it has the `gi` modules.
 
     with Desktop() as desk:
-        app = desk.launch(["build/ackermann"])
-        edit = app.find(role="text")
-        desk.click(edit)
+        app = desk.launch(["build/ackermann"], title="Ackermannfunktion")
+        box = app.find(role="spin button", name="x")
+        desk.click(box)
         desk.type_text("3")
-        assert text(edit) == "3"
+        assert text(box) == "3"
 
 libatspi binds to one accessibility bus per process, so a process holds one
-Desktop in its life; launch as many programs in it as needed. Under pytest
-that is a session fixture:
-
-    @pytest.fixture(scope="session")
-    def desk():
-        with Desktop() as desk:
-            yield desk
+Desktop in its life; launch as many programs in it as needed.
 
 A failure inside the `with` keeps the temp dir with the logs, a screenshot
 and the accessibility trees, and prints where it is.
+
+As a command, it runs another command on such a desktop, with DISPLAY set,
+and ends with that command's exit code:
+
+    /usr/bin/python3 desktop.py [--screen WIDTHxHEIGHT] COMMAND [ARGUMENT...]
 """
+
+import argparse
 
 import atexit
 import ctypes
@@ -34,6 +35,7 @@ import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -109,11 +111,6 @@ def text(acc):
     return iface.get_text(0, iface.get_character_count())
 
 
-def value(acc):
-    iface = acc.get_value_iface()
-    return None if iface is None else iface.get_current_value()
-
-
 def do_action(acc, action):
     """Carries out the named action (AT-SPI names: "Press", "Increase" ...)."""
     iface = acc.get_action_iface()
@@ -135,14 +132,8 @@ def children(acc):
 
 
 def items(acc):
-    """The names of a list's (or combo box's, or tree's) items."""
-    found = []
-    for child in children(acc):
-        if role(child) in ("list item", "table cell", "tree item", "menu item"):
-            found.append(name(child))
-        elif role(child) in ("list", "menu", "table", "tree", "tree table"):
-            found.extend(items(child))
-    return found
+    """The names of a list's items."""
+    return [name(child) for child in children(acc) if role(child) == "list item"]
 
 
 def extents(acc):
@@ -166,21 +157,15 @@ def describe(acc, depth=0, max_depth=12):
         return f"{'  ' * depth}<gone: {error!r}>"
 
 
-def _matches(acc, role_name, name_, text_, pattern, showing):
+def _matches(acc, role_name, name_, showing):
     if role_name is not None and role(acc) != role_name:
         return False
     if name_ is not None and name(acc) != name_:
         return False
-    if text_ is not None and text(acc) != text_:
-        return False
-    if pattern is not None and not re.search(pattern, name(acc)):
-        return False
-    if showing and "showing" not in states(acc):
-        return False
-    return True
+    return not showing or "showing" in states(acc)
 
 
-def find_all(root, role=None, name=None, text=None, pattern=None, showing=True):
+def find_all(root, role=None, name=None, showing=True):
     """All accessibles below root that match, top to bottom and left to
     right on the screen: Qt 6.4 does not publish object names over AT-SPI,
     so role, visible text and position are all there is to go by."""
@@ -190,7 +175,7 @@ def find_all(root, role=None, name=None, text=None, pattern=None, showing=True):
         node = stack.pop()
         kids = children(node)
         for child in kids:
-            if _matches(child, role, name, text, pattern, showing):
+            if _matches(child, role, name, showing):
                 found.append(child)
         stack.extend(reversed(kids))
     return sorted(found, key=_position)
@@ -204,17 +189,45 @@ def _position(acc):
         return (0, 0)
 
 
-def find(root, role=None, name=None, text=None, pattern=None, showing=True,
-         index=0, timeout=5.0):
-    """The index-th match (top to bottom, left to right), waited for."""
+def find(root, role=None, name=None, timeout=5.0):
+    """The first showing match (top to bottom, left to right), waited for."""
     def attempt():
-        found = find_all(root, role, name, text, pattern, showing)
-        return found[index] if len(found) > index else None
+        found = find_all(root, role, name)
+        return found[0] if found else None
     try:
-        return wait_for(attempt, timeout,
-                        what=f"role={role!r} name={name!r} text={text!r} pattern={pattern!r}")
+        return wait_for(attempt, timeout, what=f"role={role!r} name={name!r}")
     except WaitTimeout as error:
         raise WaitTimeout(f"{error}\n{describe(root)}") from None
+
+
+class Events:
+    """The sources of one kind of AT-SPI event ("object:state-changed:showing"
+    ...), gathered while in the `with`. Qt shows its popup menus to the bus
+    only through their events, not in the tree."""
+
+    def __init__(self, kind):
+        self.kind = kind
+        self.sources = []
+        self._listener = _Atspi().EventListener.new(lambda event: self.sources.append(event.source))
+
+    def __enter__(self):
+        self._listener.register(self.kind)
+        return self
+
+    def __exit__(self, *exc):
+        self._listener.deregister(self.kind)
+
+    def wait(self, predicate, timeout=5.0, what=None):
+        """The first source for which predicate() is true; libatspi hands
+        events over only while GLib's main loop turns."""
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+
+        def seen():
+            while context.iteration(False):
+                pass
+            return next((source for source in self.sources if predicate(source)), None)
+        return wait_for(seen, timeout, what=what or f"a {self.kind} event")
 
 
 # --- processes -----------------------------------------------------------------
@@ -291,9 +304,9 @@ _SESSION_CONF = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Con
 
 
 class Desktop:
-    def __init__(self, size=SCREEN, keep_logs=False):
+    def __init__(self, size=SCREEN):
         self.size = size
-        self.keep_logs = keep_logs
+        self.keep_logs = False
         self.tmp = None
         self.display = None
         self.session_bus = None
@@ -495,11 +508,11 @@ class Desktop:
                 env[key] = val
         return env
 
-    def launch(self, argv, env=None, cwd=None, timeout=15.0, title=None):
-        """Starts argv and waits until its top-level window shows over AT-SPI
-        and in X. title, if given, picks the window among several."""
+    def launch(self, argv, title, env=None, timeout=15.0):
+        """Starts argv and waits until its top-level window of this title
+        shows over AT-SPI and in X."""
         log = open(os.path.join(self.tmp, f"app-{len(self._apps)}.log"), "ab", buffering=0)
-        proc = _spawn(argv, self.app_env(env), log, cwd=cwd)
+        proc = _spawn(argv, self.app_env(env), log)
         log.close()
         app = App(self, proc, log.name)
         self._apps.append(app)
@@ -543,10 +556,6 @@ class Desktop:
             argv += ["--pid", str(pid)]
         argv += ["--name", f"^{_ere(title)}$" if title is not None else ""]
         return [int(n) for n in self.x(*argv, check=False).split()]
-
-    def xid(self, pid=None, title=None):
-        found = self.xids(pid, title)
-        return found[0] if found else None
 
     def active_window(self):
         out = self.x("xdotool", "getactivewindow", check=False).strip()
@@ -711,21 +720,12 @@ class App:
         self.window = None  # the accessible of its first top-level window
         self.xid = None
 
-    def _ours(self, acc):
-        pid = acc.get_process_id()
-        if pid == self.pid:
-            return True
-        try:  # a wrapper script in between still keeps the process group
-            return os.getpgid(pid) == self.pid
-        except OSError:
-            return False
-
     def application(self):
         """Its root accessible (role "application"), or None."""
         desktop = _Atspi().get_desktop(0)
         for acc in children(desktop):
             try:
-                if self._ours(acc):
+                if acc.get_process_id() == self.pid:
                     return acc
             except Exception:  # noqa: BLE001 - an application that just left
                 continue
@@ -735,23 +735,21 @@ class App:
         root = self.application()
         return [] if root is None else children(root)
 
-    def wait_window(self, title=None, timeout=10.0, roles=None):
-        """A showing top-level window. Its role follows the widget: "frame"
-        for a QMainWindow, "dialog" for a QDialog, "filler" for a bare QWidget."""
+    def wait_window(self, title, timeout=10.0, roles=None):
+        """A showing top-level window. Its role follows the widget: "filler"
+        for a bare QWidget, "alert" for a QMessageBox."""
         def attempt():
             self.check_running()
             for win in self.windows():
-                if (roles is None or role(win) in roles) \
-                        and (title is None or name(win) == title) \
+                if (roles is None or role(win) in roles) and name(win) == title \
                         and "showing" in states(win):
                     return win
             return None
         return wait_for(attempt, timeout, what=f"a window {title!r} of pid {self.pid}")
 
-    def dialog(self, title=None, timeout=5.0):
-        """A dialog of the program, by title, once it can be clicked. A
-        QMessageBox has the role "alert", other QDialogs "dialog"."""
-        box = self.wait_window(title, timeout, roles=("dialog", "alert", "file chooser"))
+    def dialog(self, title, timeout=5.0):
+        """A message box of the program, by title, once it can be clicked."""
+        box = self.wait_window(title, timeout, roles=("alert",))
         self.desktop.wait_placed(box, timeout)
         return box
 
@@ -762,11 +760,11 @@ class App:
                                  for w in self.windows()), timeout,
                  what=f"window {title!r} to close")
 
-    def find(self, role=None, name=None, text=None, pattern=None, within=None, **kwargs):
-        return find(within or self.window, role, name, text, pattern, **kwargs)
+    def find(self, role=None, name=None):
+        return find(self.window, role, name)
 
-    def find_all(self, role=None, name=None, text=None, pattern=None, within=None, **kwargs):
-        return find_all(within or self.window, role, name, text, pattern, **kwargs)
+    def find_all(self, role=None, name=None, showing=True):
+        return find_all(self.window, role, name, showing)
 
     def tree(self):
         root = self.application()
@@ -792,3 +790,22 @@ class App:
 
     def kill(self):
         _end(self.popen)
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Runs a command on a private X desktop.")
+    parser.add_argument("--screen", default=f"{SCREEN[0]}x{SCREEN[1]}",
+                        help="the screen's size, WIDTHxHEIGHT")
+    parser.add_argument("command", nargs=argparse.REMAINDER)
+    args = parser.parse_args()
+    if not args.command:
+        parser.error("no command given")
+    size = tuple(int(n) for n in args.screen.split("x"))
+    with Desktop(size) as desk:
+        code = subprocess.run(args.command, env=desk.app_env()).returncode
+        desk.keep_logs = code != 0
+    sys.exit(code)
+
+
+if __name__ == "__main__":
+    main()

@@ -5,8 +5,10 @@ Run with Debian's /usr/bin/python3, the built program as the argument:
     /usr/bin/python3 tests/e2e/test_window.py build/default/src/ackermann
 """
 
+import itertools
 import os
 import re
+import subprocess
 import sys
 import tempfile
 import time
@@ -19,27 +21,54 @@ PROGRAM = None
 DESKTOP = None
 
 TITLE = "Ackermannfunktion"
+# The caption of the program's error boxes: its file's name.
+ERROR_TITLE = "ackermann"
+OUT_OF_MEMORY = "Zu wenig Arbeitsspeicher."
+MIB = 1 << 20
+# The address space below which the program does not start.
+FLOOR_MIB = 112
+
+_failures = itertools.count(1)
 
 
-def setUpModule():
-    global DESKTOP
-    DESKTOP = d.Desktop()
-    DESKTOP.start()
-
-
-def tearDownModule():
-    DESKTOP.stop()
+def limited(stack=None, memory=None):
+    """The program's command line under a limit on its stack and on its
+    address space, in bytes or "unlimited", as `ulimit -s` and `ulimit -v`
+    set them."""
+    limits = [f"--stack={stack}"] if stack is not None else []
+    limits += [f"--as={memory}"] if memory is not None else []
+    return ["prlimit", *limits, "--", PROGRAM]
 
 
 class Calculator:
-    """The window of one run of the program and what a user does with it."""
+    """The window of one run of the program and what a user does with it;
+    in a `with`, which ends the program, and on a failure first keeps a
+    screenshot and the accessibility trees."""
 
-    def __init__(self, argv, timeout=30.0):
-        self.app = DESKTOP.launch(argv, title=TITLE, timeout=timeout)
-        self.x_box = self.app.find(role="spin button", name="x")
-        self.y_box = self.app.find(role="spin button", name="y")
-        self.button = self.app.find(role="push button", name="Rechne")
-        self.list = self.app.find(role="list", name="AK(X,Y)")
+    def __init__(self, argv=None, timeout=30.0, env=None):
+        self.argv = argv or [PROGRAM]
+        self.timeout = timeout
+        self.env = env
+        self.app = None
+
+    def __enter__(self):
+        try:
+            self.app = DESKTOP.launch(self.argv, TITLE, self.env, self.timeout)
+            self.x_box = self.app.find(role="spin button", name="x")
+            self.y_box = self.app.find(role="spin button", name="y")
+            self.button = self.app.find(role="push button", name="Rechne")
+            self.list = self.app.find(role="list", name="AK(X,Y)")
+        except Exception:
+            self.__exit__(*sys.exc_info())
+            raise
+        return self
+
+    def __exit__(self, exc_type, *rest):
+        if exc_type is not None and issubclass(exc_type, Exception):
+            DESKTOP.save_evidence(os.path.join(DESKTOP.tmp, f"failure-{next(_failures)}"))
+            DESKTOP.keep_logs = True
+        if self.app is not None:
+            self.app.kill()
 
     def count(self):
         """The text beside "Rekursionstiefe". A screen reader reads it out
@@ -74,6 +103,27 @@ class Calculator:
         before, so that the wait sees the new one."""
         d.wait_for(lambda: self.count() == count, timeout, what=f"the count {count}")
 
+    def wait_result(self, count, timeout=10.0):
+        """Waits for the count that ends a computation, or for an error box
+        instead; the box's texts, None for the count."""
+        def ended():
+            for box in self.app.windows():
+                if d.role(box) == "alert" and "showing" in d.states(box):
+                    return [d.name(label) for label in d.find_all(box, role="label")] or None
+            return self.count() == count
+
+        outcome = d.wait_for(ended, timeout, what=f"the count {count} or an error box")
+        return None if outcome is True else outcome
+
+    def expect_value(self, x, y, lines, count):
+        """Computes, and fails at once on an error box instead of the count."""
+        self.compute(x, y)
+        box = self.wait_result(count)
+        if box is not None:
+            raise AssertionError(f"AK({x}, {y}) ended with a box: {box}")
+        if self.lines() != lines:
+            raise AssertionError(f"AK({x}, {y}) listed {self.lines()}, not {lines}")
+
     def lines(self):
         return d.items(self.list)
 
@@ -89,170 +139,204 @@ class Calculator:
         d.wait_for(lambda: set(DESKTOP.xids(self.app.pid)) <= before, 5,
                    what="the context menu to close")
 
-    def answer(self, title, button, timeout=30.0):
-        """Waits for a message box, returns its text, and presses a button."""
+    def answer(self, title, button, says=None, buttons=None, timeout=30.0):
+        """Waits for a message box, checks that one of its texts is says and
+        that its buttons, without their access keys' "&", are buttons, and
+        presses a button."""
         box = self.app.dialog(title, timeout)
         texts = [d.name(label) for label in d.find_all(box, role="label")]
-        buttons = d.find_all(box, role="push button")
-        names = [d.name(b) for b in buttons]
-        target = [b for b in buttons if d.name(b).replace("&", "") == button]
-        if not target:
+        found = d.find_all(box, role="push button")
+        names = [d.name(b).replace("&", "") for b in found]
+        if says is not None and says not in texts:
+            raise AssertionError(f"{title!r} says {texts}, not {says!r}")
+        if buttons is not None and names != buttons:
+            raise AssertionError(f"{title!r} has the buttons {names}, not {buttons}")
+        if button not in names:
             raise AssertionError(f"no button {button!r} in {title!r}: {names}")
-        DESKTOP.click(target[0])
+        DESKTOP.click(found[names.index(button)])
         self.app.window_gone(title)
-        return texts, names
+
+    def expect_error(self, text, timeout=30.0):
+        """Waits for the error box with this text and closes it with its OK."""
+        self.answer(ERROR_TITLE, "OK", says=text, buttons=["OK"], timeout=timeout)
 
     def close_and_confirm(self, timeout=30.0):
+        """Asks the window to close, answers Ja and OK; the exit code."""
         DESKTOP.close_window(self.app.xid)
-        self.answer("Bestätigung", "Ja")
-        self.answer("Warnung", "OK")
+        self.answer("Bestätigung", "Ja", says="Die Berechnung abgebrechen?")
+        self.answer("Warnung", "OK", says="Die Ackermannfunktion wird abgebrochen!")
         return self.app.exit_code(timeout)
 
+    def pooled_threads(self):
+        """The names of the program's threads that Qt's thread pool runs."""
+        tasks = f"/proc/{self.app.pid}/task"
+        names = []
+        for task in os.listdir(tasks):
+            with open(os.path.join(tasks, task, "comm")) as f:
+                names.append(f.read().strip())
+        return [n for n in names if n == "Thread (pooled)"]
 
-class OneWindow(unittest.TestCase):
-    """A test with one run of the program, ended after it."""
+    def box_menu(self, box):
+        """The entries of a box's context menu, without their shortcuts;
+        closes the menu again."""
+        with d.Events("object:state-changed:showing") as shown:
+            DESKTOP.click(box, button=3)
+            menu = shown.wait(lambda source: d.role(source) == "popup menu", 5,
+                              what="the box's context menu")
+        entries = [d.name(item).split("\t")[0] for item in d.children(menu)
+                   if d.role(item) == "menu item"]
+        DESKTOP.key("Escape")
+        return entries
 
-    def setUp(self):
-        self.calculator = Calculator([PROGRAM])
 
-    def tearDown(self):
-        self.calculator.app.kill()
-
-
-class WindowOnADesktop(OneWindow):
+class WindowOnADesktop(unittest.TestCase):
 
     def test_start(self):
-        c = self.calculator
-        client, _frame = DESKTOP.geometry(c.app.xid)
-        self.assertEqual(client[2:], (499, 199))
-        # Centred before the window manager puts its frame around it.
-        self.assertTrue(DESKTOP.is_centred(c.app.xid, tolerance=1, with_frame=False),
-                        DESKTOP.centre_offset(c.app.xid, with_frame=False))
-        actions = DESKTOP.allowed_actions(c.app.xid)
-        self.assertFalse(actions & {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}, actions)
-        self.assertIn("MINIMIZE", actions)
-        self.assertEqual((d.text(c.x_box), d.text(c.y_box)), ("1", "1"))
-        self.assertIn("focused", d.states(c.x_box))
-        self.assertEqual(c.lines(), [])
-        self.assertEqual(c.count(), "")
+        with Calculator() as c:
+            client, _frame = DESKTOP.geometry(c.app.xid)
+            self.assertEqual(client[2:], (499, 199))
+            # Centred before the window manager puts its frame around it.
+            self.assertTrue(DESKTOP.is_centred(c.app.xid, tolerance=1, with_frame=False),
+                            DESKTOP.centre_offset(c.app.xid, with_frame=False))
+            actions = DESKTOP.allowed_actions(c.app.xid)
+            self.assertFalse(actions & {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}, actions)
+            self.assertIn("MINIMIZE", actions)
+            self.assertEqual((d.text(c.x_box), d.text(c.y_box)), ("1", "1"))
+            self.assertIn("focused", d.states(c.x_box))
+            self.assertEqual(c.lines(), [])
+            self.assertEqual(c.count(), "")
 
     def test_computations(self):
-        c = self.calculator
-        for x, y, lines, count in [("1", "1", ["         3"], "1"),
-                                   ("4", "1", ["     65533"], "4"),
-                                   ("1", "", ["         2"], "2")]:
-            with self.subTest(x=x, y=y):
-                c.compute(x, y)
-                c.wait_count(count, 10)
-                self.assertEqual(c.lines(), lines)
-        self.assertEqual(d.text(c.y_box), "", "an empty box stays empty")
+        with Calculator() as c:
+            for x, y, lines, count in [("1", "1", ["         3"], "1"),
+                                       ("4", "1", ["     65533"], "4"),
+                                       ("1", "", ["         2"], "2")]:
+                with self.subTest(x=x, y=y):
+                    c.compute(x, y)
+                    c.wait_count(count, 10)
+                    self.assertEqual(c.lines(), lines)
+            self.assertEqual(d.text(c.y_box), "", "an empty box stays empty")
 
-        c.compute("4", "2")
-        c.wait_count("6", 30)
-        lines = c.lines()
-        self.assertEqual(len(lines), 2193)
-        self.assertEqual(lines[:2], ["         2", " 003529930"])
-        self.assertEqual(lines[-1], " 719156733")
+            c.compute("4", "2")
+            c.wait_count("6", 30)
+            lines = c.lines()
+            self.assertEqual(len(lines), 2193)
+            self.assertEqual(lines[:2], ["         2", " 003529930"])
+            self.assertEqual(lines[-1], " 719156733")
 
     def test_a_value_out_of_range_is_corrected_when_the_box_is_left(self):
-        c = self.calculator
-        c.enter(c.y_box, "99")
-        DESKTOP.key("Tab")
-        d.wait_for(lambda: d.text(c.y_box) == "20", 5, what="y to become 20")
-        c.enter(c.x_box, "-5")
-        DESKTOP.key("Tab")
-        d.wait_for(lambda: d.text(c.x_box) == "0", 5, what="x to become 0")
+        with Calculator() as c:
+            c.enter(c.y_box, "99")
+            DESKTOP.key("Tab")
+            d.wait_for(lambda: d.text(c.y_box) == "20", 5, what="y to become 20")
+            c.enter(c.x_box, "-5")
+            DESKTOP.key("Tab")
+            d.wait_for(lambda: d.text(c.x_box) == "0", 5, what="x to become 0")
 
     def test_error_box_then_the_window_works_on(self):
-        c = self.calculator
-        c.compute("5", "1")
-        texts, buttons = c.answer("ackermann", "OK")
-        self.assertIn("Stack-Überlauf.", texts)
-        self.assertEqual(buttons, ["OK"])
-        self.assertEqual(c.lines(), [])
-        self.assertEqual(c.count(), "10000")
-        c.compute("2", "20")
-        c.wait_count("1", 10)
-        self.assertEqual(c.lines(), ["        43"])
+        with Calculator() as c:
+            c.compute("5", "1")
+            c.expect_error("Stack-Überlauf.")
+            self.assertEqual(c.lines(), [])
+            self.assertEqual(c.count(), "10000")
+            c.compute("2", "20")
+            c.wait_count("1", 10)
+            self.assertEqual(c.lines(), ["        43"])
 
     def test_close_question(self):
-        c = self.calculator
-        DESKTOP.key("alt+F4")
-        texts, buttons = c.answer("Bestätigung", "Nein")
-        self.assertIn("Die Berechnung abgebrechen?", texts)
-        self.assertEqual([b.replace("&", "") for b in buttons], ["Ja", "Nein"])
-        c.app.check_running()
-        self.assertIn(TITLE, [d.name(w) for w in c.app.windows()])
+        with Calculator() as c:
+            DESKTOP.key("alt+F4")
+            c.answer("Bestätigung", "Nein", says="Die Berechnung abgebrechen?",
+                     buttons=["Ja", "Nein"])
+            c.app.check_running()
+            self.assertIn(TITLE, [d.name(w) for w in c.app.windows()])
 
-        DESKTOP.close_window(c.app.xid)
-        c.answer("Bestätigung", "Ja")
-        texts, _ = c.answer("Warnung", "OK")
-        self.assertIn("Die Ackermannfunktion wird abgebrochen!", texts)
-        self.assertEqual(c.app.exit_code(10), 0)
-        self.assertEqual(c.app.output(), "", "the way out prints nothing")
+            self.assertEqual(c.close_and_confirm(10), 0)
+            self.assertEqual(c.app.output(), "", "the way out prints nothing")
 
     def test_copy_the_whole_number(self):
-        c = self.calculator
-        self.assertEqual(c.list.get_description(), "")
-        # The only entry is disabled: Down finds nothing to select.
-        DESKTOP.click(c.list)
-        DESKTOP.key("ctrl+c")
-        c.list_menu("Down", "Return", "Escape")
-        self.assertIsNone(DESKTOP.clipboard(), "an empty list copies nothing")
+        with Calculator() as c:
+            self.assertEqual(c.list.get_description(), "")
+            # The only entry is disabled: Down finds nothing to select.
+            DESKTOP.click(c.list)
+            DESKTOP.key("ctrl+c")
+            c.list_menu("Down", "Return", "Escape")
+            self.assertIsNone(DESKTOP.clipboard(), "an empty list copies nothing")
 
-        c.compute("4", "2")
-        c.wait_count("6", 30)
-        self.assertEqual(c.list.get_description(), "AK(4, 2): 19729 Stellen")
-        DESKTOP.click(c.list)
-        DESKTOP.key("ctrl+c")
-        sys.set_int_max_str_digits(20000)  # more digits than Python prints by default
-        d.wait_for(lambda: DESKTOP.clipboard() == str(2**65536 - 3), 5, what="the 19729 digits")
+            c.compute("4", "2")
+            c.wait_count("6", 30)
+            self.assertEqual(c.list.get_description(), "AK(4, 2): 19729 Stellen")
+            DESKTOP.click(c.list)
+            DESKTOP.key("ctrl+c")
+            sys.set_int_max_str_digits(20000)  # more digits than Python prints by default
+            d.wait_for(lambda: DESKTOP.clipboard() == str(2**65536 - 3), 5,
+                       what="the 19729 digits")
 
-        c.compute("3", "20")
-        c.wait_count("1", 10)
-        self.assertEqual(c.list.get_description(), "AK(3, 20): 7 Stellen")
-        c.list_menu("Down", "Return")
-        d.wait_for(lambda: DESKTOP.clipboard() == "8388605", 5, what="the digits of AK(3, 20)")
+            c.compute("3", "20")
+            c.wait_count("1", 10)
+            self.assertEqual(c.list.get_description(), "AK(3, 20): 7 Stellen")
+            c.list_menu("Down", "Return")
+            d.wait_for(lambda: DESKTOP.clipboard() == "8388605", 5, what="the digits of AK(3, 20)")
+
+    def test_qt_speaks_german_to_an_english_user(self):
+        with Calculator(env={"LANG": "en_US.UTF-8", "LANGUAGE": "en"}) as c:
+            self.assertEqual(c.box_menu(c.x_box),
+                             ["Rückgängig", "Wiederherstellen", "Ausschneiden", "Kopieren",
+                              "Einfügen", "Löschen", "Alles auswählen", "Inkrementieren",
+                              "Dekrementieren"])
+
+    def test_one_thread_draws(self):
+        # Qt fills large areas on a thread of its pool for each processor,
+        # and under a memory limit one that fails to start hangs the window.
+        with Calculator() as c:
+            c.compute("4", "2")
+            c.wait_count("6", 30)
+            DESKTOP.click(c.list)
+            for key, line in (("End", -1), ("Home", 0)):
+                DESKTOP.key(key)
+                d.wait_for(lambda: "showing" in d.states(d.children(c.list)[line]), 5,
+                           what=f"the list to scroll with {key}")
+            self.assertEqual(c.pooled_threads(), ["Thread (pooled)"])
 
 
-class BoxesOnADesktop(OneWindow):
+class BoxesOnADesktop(unittest.TestCase):
     """The x and y boxes as spin buttons over the accessibility bus, and what
     composed and pasted input does to them."""
 
     def test_spin_buttons(self):
-        c = self.calculator
-        for box, maximum in ((c.x_box, 10), (c.y_box, 20)):
-            with self.subTest(box=d.name(box)):
-                value = box.get_value_iface()
-                self.assertEqual((value.get_current_value(), value.get_minimum_value(),
-                                  value.get_maximum_value()), (1, 0, maximum))
-        value = c.y_box.get_value_iface()
-        value.set_current_value(7)
-        d.wait_for(lambda: d.text(c.y_box) == "7", 5, what='y to show "7"')
-        d.do_action(c.y_box, "Increase")
-        d.wait_for(lambda: d.text(c.y_box) == "8", 5, what='y to show "8"')
-        value.set_current_value(99)
-        d.wait_for(lambda: d.text(c.y_box) == "20", 5, what='y to show "20"')
-        d.do_action(c.x_box, "Decrease")
-        d.wait_for(lambda: d.text(c.x_box) == "0", 5, what='x to show "0"')
-        self.assertEqual(c.x_box.get_value_iface().get_current_value(), 0)
-        self.assertIn("focused", d.states(c.x_box))
+        with Calculator() as c:
+            for box, maximum in ((c.x_box, 10), (c.y_box, 20)):
+                with self.subTest(box=d.name(box)):
+                    value = box.get_value_iface()
+                    self.assertEqual((value.get_current_value(), value.get_minimum_value(),
+                                      value.get_maximum_value()), (1, 0, maximum))
+            value = c.y_box.get_value_iface()
+            value.set_current_value(7)
+            d.wait_for(lambda: d.text(c.y_box) == "7", 5, what='y to show "7"')
+            d.do_action(c.y_box, "Increase")
+            d.wait_for(lambda: d.text(c.y_box) == "8", 5, what='y to show "8"')
+            value.set_current_value(99)
+            d.wait_for(lambda: d.text(c.y_box) == "20", 5, what='y to show "20"')
+            d.do_action(c.x_box, "Decrease")
+            d.wait_for(lambda: d.text(c.x_box) == "0", 5, what='x to show "0"')
+            self.assertEqual(c.x_box.get_value_iface().get_current_value(), 0)
+            self.assertIn("focused", d.states(c.x_box))
 
     def test_a_box_set_over_the_bus_is_corrected_at_the_click(self):
-        c = self.calculator
-        c.x_box.get_value_iface().set_current_value(0)
-        c.y_box.get_editable_text_iface().set_text_contents("-1")
-        d.wait_for(lambda: (d.text(c.x_box), d.text(c.y_box)) == ("0", "-1"), 5,
-                   what='x "0" and y "-1"')
-        d.do_action(c.button, "Press")
-        c.wait_count("1", 10)
-        self.assertEqual(c.lines(), ["         1"])
-        self.assertEqual(d.text(c.y_box), "0")
+        with Calculator() as c:
+            c.x_box.get_value_iface().set_current_value(0)
+            c.y_box.get_editable_text_iface().set_text_contents("-1")
+            d.wait_for(lambda: (d.text(c.x_box), d.text(c.y_box)) == ("0", "-1"), 5,
+                       what='x "0" and y "-1"')
+            d.do_action(c.button, "Press")
+            c.wait_count("1", 10)
+            self.assertEqual(c.lines(), ["         1"])
+            self.assertEqual(d.text(c.y_box), "0")
 
     def test_dead_keys_and_compose_add_nothing(self):
-        c = self.calculator
-        DESKTOP.keyboard("de", "-option", "compose:ralt")
-        try:
+        self.addCleanup(DESKTOP.keyboard, "us")
+        with Calculator() as c:
+            DESKTOP.keyboard("de", "-option", "compose:ralt")
             for keys in (["dead_acute", "e"], ["dead_circumflex", "a"],
                          ["Multi_key", "o", "c"], ["dead_acute", "space"]):
                 with self.subTest(keys=keys):
@@ -261,88 +345,96 @@ class BoxesOnADesktop(OneWindow):
                     DESKTOP.type_text("4")
                     d.wait_for(lambda: d.text(c.x_box) != "", 5, what="the digit after the keys")
                     self.assertEqual(d.text(c.x_box), "4")
-        finally:
-            DESKTOP.keyboard("us")
 
     def test_pasted_numbers_compute_as_they_read(self):
-        c = self.calculator
         self.addCleanup(DESKTOP.clear_clipboard)
-        for pasted, line in ((" 5", "         6"), ("7 ", "         8"), ("８", "         9")):
-            with self.subTest(pasted=pasted):
-                c.enter(c.x_box, "0")
-                DESKTOP.set_clipboard(pasted)
-                c.enter(c.y_box, "")
-                DESKTOP.key("ctrl+v")
-                d.wait_for(lambda: d.text(c.y_box) == pasted, 5, what=f"y to show {pasted!r}")
-                DESKTOP.click(c.button)
-                d.wait_for(lambda: c.lines() == [line], 10, what=f"the line {line!r}")
-                self.assertEqual(d.text(c.y_box), pasted)
+        with Calculator() as c:
+            for pasted, line in ((" 5", "         6"), ("7 ", "         8"), ("８", "         9")):
+                with self.subTest(pasted=pasted):
+                    c.enter(c.x_box, "0")
+                    DESKTOP.set_clipboard(pasted)
+                    c.enter(c.y_box, "")
+                    DESKTOP.key("ctrl+v")
+                    d.wait_for(lambda: d.text(c.y_box) == pasted, 5, what=f"y to show {pasted!r}")
+                    DESKTOP.click(c.button)
+                    d.wait_for(lambda: c.lines() == [line], 10, what=f"the line {line!r}")
+                    self.assertEqual(d.text(c.y_box), pasted)
 
 
 class SmallStack(unittest.TestCase):
     def test_deepest_computation_with_one_mebibyte_of_stack(self):
-        c = Calculator(["sh", "-c", 'ulimit -s 1024 && exec "$0"', PROGRAM])
-        try:
+        with Calculator(limited(stack=1 * MIB)) as c:
             c.compute("10", "20")
-            texts, _ = c.answer("ackermann", "OK")
-            self.assertIn("Stack-Überlauf.", texts)
+            c.expect_error("Stack-Überlauf.")
             c.compute("4", "1")
             c.wait_count("4", 10)
             self.assertEqual(c.close_and_confirm(), 0)
-        finally:
-            c.app.kill()
 
     def test_small_computations_with_256_kib_of_stack(self):
-        c = Calculator(["sh", "-c", 'ulimit -s 256 && exec "$0"', PROGRAM])
-        try:
-            self.expect_value(c, "0", "0", ["         1"], "1")
-            self.expect_value(c, "4", "1", ["     65533"], "4")
+        with Calculator(limited(stack=256 * 1024)) as c:
+            c.expect_value("0", "0", ["         1"], "1")
+            c.expect_value("4", "1", ["     65533"], "4")
             c.compute("5", "1")
-            texts, _ = c.answer("ackermann", "OK")
-            self.assertIn("Stack-Überlauf.", texts)
-            self.expect_value(c, "2", "20", ["        43"], "1")
+            c.expect_error("Stack-Überlauf.")
+            c.expect_value("2", "20", ["        43"], "1")
             self.assertEqual(c.close_and_confirm(), 0)
-        finally:
-            c.app.kill()
-
-    def expect_value(self, c, x, y, lines, count):
-        """Computes, and fails at once on an error box instead of the count."""
-        c.compute(x, y)
-
-        def ended():
-            for box in c.app.windows():
-                if d.role(box) == "alert" and "showing" in d.states(box):
-                    return [d.name(label) for label in d.find_all(box, role="label")] or None
-            return c.count() == count
-
-        outcome = d.wait_for(ended, 10, what=f"AK({x}, {y}) to end with the count {count}")
-        self.assertIs(outcome, True, f"AK({x}, {y}) ended with a box: {outcome}")
-        self.assertEqual(c.lines(), lines)
 
 
 class UnderAMemoryLimit(unittest.TestCase):
-    # The window takes about 105 MB of address space on Debian 12, most of it
-    # shared libraries; AK(4, 2) needs some more. Under this limit Qt drawing
-    # on threads of its own used to hang or abort the program.
-    LIMIT_KB = 112000
+    """Under every limit on the address space and the stack, the program
+    either works through, or ends by itself at once and says why: never a
+    hang, never a signal. The window took 91 MiB on Debian 12; most of it is
+    shared libraries, and AK(4, 2) needs some more."""
 
-    def test_error_under_a_memory_limit_then_the_window_works_on(self):
-        c = Calculator(["sh", "-c", f'ulimit -v {self.LIMIT_KB} && exec "$0"', PROGRAM])
-        try:
+    STACKS = {"8 MiB": 8 * MIB, "64 MiB": 64 * MIB, "unlimited": "unlimited"}
+
+    def test_error_at_the_floor_then_the_window_works_on(self):
+        with Calculator(limited(memory=FLOOR_MIB * MIB)) as c:
             c.compute("1", "1")
             c.wait_count("1", 10)
             c.compute("4", "2")
             c.wait_count("6", 30)
             self.assertEqual(len(c.lines()), 2193)
             c.compute("4", "3")
-            texts, _ = c.answer("ackermann", "OK")
-            self.assertIn("Zu wenig Arbeitsspeicher.", texts)
+            c.expect_error(OUT_OF_MEMORY)
             c.compute("4", "1")
             c.wait_count("4", 10)
             self.assertEqual(c.lines(), ["     65533"])
             self.assertEqual(c.close_and_confirm(), 0)
-        finally:
-            c.app.kill()
+
+    def test_every_limit_works_through_or_ends_at_once(self):
+        for mib, (stack_name, stack) in itertools.product(range(64, 161, 8), self.STACKS.items()):
+            with self.subTest(memory=f"{mib} MiB", stack=stack_name):
+                argv = limited(stack=stack, memory=mib * MIB)
+                if mib < FLOOR_MIB:
+                    self.expect_refusal(argv)
+                else:
+                    self.expect_work_through(argv)
+
+    def expect_refusal(self, argv):
+        try:
+            run = subprocess.run(argv, env=DESKTOP.app_env(), stdin=subprocess.DEVNULL,
+                                 capture_output=True, text=True, timeout=10)
+        except subprocess.TimeoutExpired:
+            self.fail("still running after 10 s")
+        # Short of the libraries' room, the system's loader fails before the
+        # program runs, and says so itself.
+        if run.returncode == 127:
+            self.assertRegex(run.stderr, r"^\S+: error while loading shared libraries: ")
+        else:
+            self.assertEqual((run.returncode, run.stderr), (1, OUT_OF_MEMORY + "\n"))
+
+    def expect_work_through(self, argv):
+        with Calculator(argv, timeout=15) as c:
+            c.expect_value("1", "1", ["         3"], "1")
+            c.compute("4", "2")
+            box = c.wait_result("6", 30)
+            if box is None:
+                self.assertEqual(len(c.lines()), 2193)
+            else:
+                self.assertIn(OUT_OF_MEMORY, box)
+                c.expect_error(OUT_OF_MEMORY)
+            self.assertEqual(c.close_and_confirm(), 0)
 
 
 class CloseDuringAFailingComputation(unittest.TestCase):
@@ -372,25 +464,18 @@ class CloseDuringAFailingComputation(unittest.TestCase):
                 ("Alt+F4", lambda c: self.compute_and_press(c, "alt+F4")),
                 ("close box", lambda c: (c.compute("4", "3"), self.close_box(c.app.xid)))]
         for way, compute_and_ask_to_close in ways:
-            with self.subTest(way=way):
-                c = Calculator([PROGRAM])
-                try:
-                    compute_and_ask_to_close(c)
-                    texts, _ = c.answer("ackermann", "OK")
-                    self.assertIn("Zu wenig Arbeitsspeicher.", texts)
-                    texts, _ = c.answer("Bestätigung", "Ja", timeout=5)
-                    self.assertIn("Die Berechnung abgebrechen?", texts)
-                    c.answer("Warnung", "OK")
-                    self.assertEqual(c.app.exit_code(10), 0)
-                finally:
-                    c.app.kill()
+            with self.subTest(way=way), Calculator() as c:
+                compute_and_ask_to_close(c)
+                c.expect_error(OUT_OF_MEMORY)
+                c.answer("Bestätigung", "Ja", says="Die Berechnung abgebrechen?", timeout=5)
+                c.answer("Warnung", "OK")
+                self.assertEqual(c.app.exit_code(10), 0)
 
 
 class HeldKey(unittest.TestCase):
     def test_held_return_presses_rechne_once(self):
         DESKTOP.x("xset", "r", "on")
-        c = Calculator([PROGRAM])
-        try:
+        with Calculator() as c:
             c.enter(c.x_box, "4")
             c.enter(c.y_box, "2")
             DESKTOP.click(c.x_box)
@@ -407,8 +492,28 @@ class HeldKey(unittest.TestCase):
             DESKTOP.key("Tab", "Return")
             c.wait_count("4", 5)
             self.assertEqual(c.lines(), ["     65533"])
-        finally:
-            c.app.kill()
+
+
+class NoDisplay(unittest.TestCase):
+    """Without a display the program says in one line which one it could
+    not open, and ends with exit code 1, not with Qt's abort."""
+
+    def test_one_line_and_exit_code_1(self):
+        env = DESKTOP.app_env({"DISPLAY": None})
+        for way, extra, args, line in [
+                ("DISPLAY unset", {}, [],
+                 'Kann keine Anzeige öffnen: Qt-Plattform "xcb", Anzeige nicht gesetzt (DISPLAY).'),
+                ("DISPLAY wrong", {"DISPLAY": ":9999"}, [],
+                 'Kann keine Anzeige öffnen: Qt-Plattform "xcb", Anzeige ":9999".'),
+                ("-display wrong", {}, ["-display", ":9998"],
+                 'Kann keine Anzeige öffnen: Qt-Plattform "xcb", Anzeige ":9998".'),
+                ("-platform garbage", {}, ["-platform", "garbage"],
+                 'Kann keine Anzeige öffnen: Qt-Plattform "garbage".')]:
+            with self.subTest(way=way):
+                run = subprocess.run([PROGRAM, *args], env=dict(env, **extra),
+                                     stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                     timeout=10)
+                self.assertEqual((run.returncode, run.stderr, run.stdout), (1, line + "\n", ""))
 
 
 class UnderMemcheck(unittest.TestCase):
@@ -429,31 +534,25 @@ class UnderMemcheck(unittest.TestCase):
                           timeout=120)
 
     def test_computations_and_the_end(self):
-        c = self.launch("computations")
-        try:
+        with self.launch("computations") as c:
             c.compute("4", "1")
             c.wait_count("4", 60)
             c.compute("5", "1")
-            c.answer("ackermann", "OK", timeout=300)
+            c.answer(ERROR_TITLE, "OK", timeout=300)
             self.assertEqual(c.close_and_confirm(timeout=120), 0)
-        finally:
-            c.app.kill()
         self.expect_clean_report("computations")
 
     def test_end_in_the_middle_of_a_computation(self):
         # Under memcheck a fresh program takes some 300 ms to its first
         # progress step, so a close request sent right after the click
         # waits for that step, and ends the program there.
-        c = self.launch("middle")
-        try:
+        with self.launch("middle") as c:
             c.enter(c.x_box, "5")
             DESKTOP.click(c.button)
             DESKTOP.close_window(c.app.xid)
             c.answer("Bestätigung", "Ja", timeout=120)
             c.answer("Warnung", "OK", timeout=60)
             self.assertEqual(c.app.exit_code(120), 0)
-        finally:
-            c.app.kill()
         self.expect_clean_report("middle")
 
     def expect_clean_report(self, name):
@@ -467,6 +566,16 @@ class UnderMemcheck(unittest.TestCase):
                 and re.search(r"uninitialised|Conditional jump|definitely lost|Mismatched", r)]
         self.assertEqual(ours, [])
 
-if __name__ == "__main__":
+
+def main():
+    global PROGRAM, DESKTOP
     PROGRAM = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    with d.Desktop() as DESKTOP:
+        result = unittest.main(verbosity=2, exit=False).result
+        if not result.wasSuccessful():
+            DESKTOP.keep_logs = True
+    sys.exit(0 if result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()

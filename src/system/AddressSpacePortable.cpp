@@ -1,0 +1,10 @@
+#include "AddressSpace.h"
+
+// Where the C library offers no way to set the threads' stacks or to read the
+// limit, the system's defaults stand and the program tries to start.
+
+void spareAddressSpace() {}
+
+bool addressSpaceTooSmall() {
+    return false;
+}
