@@ -437,9 +437,9 @@ class Desktop:
         # so tells every client of a new keyboard map. Openbox rebinds its keys
         # then and drops the key at hand: an Alt+F4 as the first key was lost
         # now and then. A harmless key takes that turn here.
-        self._sync_openbox(timeout)
+        self.sync_openbox(timeout)
         _run(["xdotool", "key", "shift"], env)
-        self._sync_openbox(timeout)
+        self.sync_openbox(timeout)
 
     def _start_atspi(self, env, timeout):
         # --a11y=1 turns on org.a11y.Status.IsEnabled, as a desktop with
@@ -618,9 +618,9 @@ class Desktop:
             # xdotool types a character missing from the keyboard map (ä, ß,
             # ...) by mapping it onto a spare key for a moment: a new keyboard
             # map for openbox each time, see _start_openbox.
-            self._sync_openbox()
+            self.sync_openbox()
 
-    def _sync_openbox(self, timeout=5.0):
+    def sync_openbox(self, timeout=5.0):
         """Waits until openbox has handled every event sent to it so far.
 
         Openbox at times leaves events it has read lying until the next one
@@ -651,7 +651,7 @@ class Desktop:
         """Switches the keyboard map, e.g. keyboard("de", "-option",
         "compose:ralt") for German dead keys and a Compose key."""
         self.x("setxkbmap", "-option", "", *setxkbmap_args)
-        self._sync_openbox()
+        self.sync_openbox()
 
     def set_clipboard(self, string):
         """Puts text on the X clipboard, as a program's Copy does; xclip

@@ -5,6 +5,7 @@ Run with Debian's /usr/bin/python3, the built program as the argument:
     /usr/bin/python3 tests/e2e/test_window.py build/default/src/ackermann
 """
 
+import contextlib
 import itertools
 import os
 import re
@@ -215,7 +216,7 @@ class WindowOnADesktop(unittest.TestCase):
                     c.compute(x, y)
                     c.wait_count(count, 10)
                     self.assertEqual(c.lines(), lines)
-            self.assertEqual(d.text(c.y_box), "", "an empty box stays empty")
+            self.assertEqual(d.text(c.y_box), "0", "an empty box shows the 0 it computes with")
 
             c.compute("4", "2")
             c.wait_count("6", 30)
@@ -333,6 +334,18 @@ class BoxesOnADesktop(unittest.TestCase):
             self.assertEqual(c.lines(), ["         1"])
             self.assertEqual(d.text(c.y_box), "0")
 
+    def test_text_that_is_no_number_stays_until_the_click_shows_its_0(self):
+        # The German decimal comma can be typed; "3," reads as no number.
+        with Calculator(env={"LANG": "de_DE.UTF-8"}) as c:
+            c.enter(c.x_box, "3,")
+            DESKTOP.key("Tab")
+            d.wait_for(lambda: "focused" in d.states(c.button), 5, what="Rechne to take the focus")
+            self.assertEqual(d.text(c.x_box), "3,", "leaving the box keeps the text")
+            DESKTOP.key("space")
+            c.wait_count("1", 10)
+            self.assertEqual(c.lines(), ["         2"], "AK(0, 1)")
+            self.assertEqual(d.text(c.x_box), "0")
+
     def test_dead_keys_and_compose_add_nothing(self):
         self.addCleanup(DESKTOP.keyboard, "us")
         with Calculator() as c:
@@ -437,6 +450,22 @@ class UnderAMemoryLimit(unittest.TestCase):
             self.assertEqual(c.close_and_confirm(), 0)
 
 
+@contextlib.contextmanager
+def slowed(pid):
+    """Runs the thread pid, a program's main thread, on one processor beside
+    a busy loop, at the lowest priority: it gets a small share of the time."""
+    processor = min(os.sched_getaffinity(pid))
+    busy = subprocess.Popen([sys.executable, "-c", "while True: pass"])
+    os.sched_setaffinity(busy.pid, {processor})
+    os.sched_setaffinity(pid, {processor})
+    os.setpriority(os.PRIO_PROCESS, pid, 19)
+    try:
+        yield
+    finally:
+        busy.kill()
+        busy.wait()
+
+
 class CloseDuringAFailingComputation(unittest.TestCase):
     """AK(4, 3) computes AK(4, 2) for a tenth of a second or so, without a
     progress step, and then fails: a close request made meanwhile is asked
@@ -451,12 +480,17 @@ class CloseDuringAFailingComputation(unittest.TestCase):
 
     def compute_and_press(self, c, keys):
         # The click and the keys in one xdotool run: the keys have to reach
-        # the window manager before the error box takes the focus.
+        # the window manager before the error box takes the focus. AK(4, 2)
+        # takes only some 50 ms, so the program's main thread shares one
+        # processor with a busy loop meanwhile, at the lowest priority, until
+        # openbox has handled the keys.
         c.enter(c.x_box, "4")
         c.enter(c.y_box, "3")
         x, y, w, h = d.extents(c.button)
-        DESKTOP.x("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "sleep", "0.05",
-                  "click", "1", "key", "--clearmodifiers", keys)
+        with slowed(c.app.pid):
+            DESKTOP.x("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "sleep", "0.05",
+                      "click", "1", "key", "--clearmodifiers", keys)
+            DESKTOP.sync_openbox()
 
     def test_close_request_is_asked_after_the_error_box(self):
         ways = [("window manager",
