@@ -467,8 +467,8 @@ def slowed(pid):
 
 
 class CloseDuringAFailingComputation(unittest.TestCase):
-    """AK(4, 3) computes AK(4, 2) for a tenth of a second or so, without a
-    progress step, and then fails: a close request made meanwhile is asked
+    """AK(4, 3) computes AK(4, 2), without a progress step, and then
+    fails: a close request made meanwhile is asked
     once the error box is answered. The request goes out right after the
     click; the program reads it only after the click, so within the
     computation."""
