@@ -40,7 +40,21 @@ void record(QAccessibleEvent* event) {
     announcers.push_back(QAccessible::uniqueId(accessible));
 }
 
+// Ways to press the button.
+using Press = void (*)(QPushButton*);
+
+void click(QPushButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void space(QPushButton* button) {
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Press)
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
@@ -51,15 +65,10 @@ class AccessibilityTest : public QObject {
     SpinEdit* box(const char* name) { return window->findChild<SpinEdit*>(name); }
     QPushButton* rechne() { return window->findChild<QPushButton*>("Rechne"); }
 
-    void computeBy(const QString& how, int x, int y) {
+    void computeBy(Press press, int x, int y) {
         box("EingabeX")->setValue(x);
         box("EingabeY")->setValue(y);
-        if (how == "click") {
-            QTest::mouseClick(rechne(), Qt::LeftButton);
-            return;
-        }
-        rechne()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(rechne(), Qt::Key_Space);
+        press(rechne());
     }
 
   private slots:
@@ -80,34 +89,32 @@ class AccessibilityTest : public QObject {
         announcers.clear();
     }
 
-    void cleanup() {
-        window.reset();
-    }
+    void cleanup() { window.reset(); }
 
     // The result is announced while the focus stays on the button.
     void aResultIsAnnounced_data() {
-        QTest::addColumn<QString>("how");
+        QTest::addColumn<Press>("press");
         QTest::addColumn<int>("x");
         QTest::addColumn<int>("y");
         QTest::addColumn<QString>("text");
-        QTest::newRow("click, AK(1, 1)") << "click" << 1 << 1 << "shown: AK(1, 1): 1 Stelle";
-        QTest::newRow("Space, AK(4, 1)") << "Space" << 4 << 1 << "shown: AK(4, 1): 5 Stellen";
-        QTest::newRow("Space, AK(4, 2)") << "Space" << 4 << 2 << "shown: AK(4, 2): 19729 Stellen";
+        QTest::newRow("click, AK(1, 1)") << &click << 1 << 1 << "shown: AK(1, 1): 1 Stelle";
+        QTest::newRow("Space, AK(4, 1)") << &space << 4 << 1 << "shown: AK(4, 1): 5 Stellen";
+        QTest::newRow("Space, AK(4, 2)") << &space << 4 << 2 << "shown: AK(4, 2): 19729 Stellen";
     }
     void aResultIsAnnounced() {
-        QFETCH(QString, how);
+        QFETCH(Press, press);
         QFETCH(int, x);
         QFETCH(int, y);
         QFETCH(QString, text);
-        computeBy(how, x, y);
+        computeBy(press, x, y);
         QCOMPARE(announcements, QStringList{text});
         QCOMPARE(QApplication::focusWidget(), rechne());
     }
 
     // The same result twice is news twice: the user pressed the button again.
     void everyResultIsAnnounced() {
-        computeBy("Space", 1, 1);
-        computeBy("Space", 1, 1);
+        computeBy(space, 1, 1);
+        computeBy(space, 1, 1);
         QCOMPARE(announcements,
                  (QStringList{"shown: AK(1, 1): 1 Stelle", "shown: AK(1, 1): 1 Stelle"}));
     }
@@ -127,7 +134,7 @@ class AccessibilityTest : public QObject {
             box->done(QDialog::Accepted);
         });
         answerer.start(5);
-        computeBy("Space", 5, 1);
+        computeBy(space, 5, 1);
         QCOMPARE(boxText, QString("Stack-Überlauf."));
         QCOMPARE(announcements, QStringList{});
     }
@@ -135,7 +142,7 @@ class AccessibilityTest : public QObject {
     // A screen reader may ask for the notification at any time; once the
     // window has gone, it is told that there is none.
     void theNotificationGoesWithTheWindow() {
-        computeBy("Space", 1, 1);
+        computeBy(space, 1, 1);
         QCOMPARE(announcers.size(), std::size_t(1));
         const QAccessible::Id id = announcers[0];
         QVERIFY(QAccessible::accessibleInterface(id));
