@@ -6,13 +6,13 @@
 
 #include "Ackermann.h"
 #include "Application.h"
+#include "Dialogs.h"
 #include "SpinEdit.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -122,20 +122,11 @@ class AccessibilityTest : public QObject {
     // A computation that fails has no result to announce: the error box
     // speaks for itself.
     void aFailureIsNotAnnounced() {
-        // The computation serves its events while it runs: the box is
-        // looked for until it opens.
-        QString boxText;
-        QTimer answerer;
-        connect(&answerer, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            boxText = box->text();
-            box->done(QDialog::Accepted);
-        });
-        answerer.start(5);
+        DialogAnswerer answerer({DialogAnswerer::press("OK")});
         computeBy(space, 5, 1);
-        QCOMPARE(boxText, QString("Stack-Überlauf."));
+        QCOMPARE(
+            answerer.shown,
+            (Dialogs{{"Accessibilitytest", "Stack-Überlauf.", QMessageBox::Critical, {"OK"}}}));
         QCOMPARE(announcements, QStringList{});
     }
 

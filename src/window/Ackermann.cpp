@@ -126,8 +126,9 @@ void TAcker::RechneClick() {
 }
 
 void TAcker::compute() {
-    // Assistive technology and scripts set a box without moving the focus,
-    // so no focus-out brings it into its range; the click does.
+    // Each box shows the number it is read as, as the focus-out does not:
+    // assistive technology and scripts set a box without moving the focus,
+    // and text that is no number stays as typed when the box is left.
     ui.EingabeX->showValueInUse();
     ui.EingabeY->showValueInUse();
     const int x = ui.EingabeX->value();

@@ -26,7 +26,6 @@ and ends with that command's exit code:
 """
 
 import argparse
-
 import atexit
 import ctypes
 import os

@@ -551,8 +551,12 @@ class NoDisplay(unittest.TestCase):
 
 
 class UnderMemcheck(unittest.TestCase):
-    OUR_SOURCES = re.compile(
-        r"\((?:Ackermann|Evaluator|LangZahlRechnen|ResultList|SpinEdit|main)\.(?:cpp|h):")
+    # A record's frames name the source file without its folder.
+    OUR_SOURCES = re.compile(r"\((?:%s):" % "|".join(
+        re.escape(name)
+        for _, _, names in os.walk(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                "..", "..", "src"))
+        for name in names if name.endswith((".cpp", ".h"))))
 
     def setUp(self):
         self.logs = tempfile.mkdtemp()
