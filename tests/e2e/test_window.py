@@ -2,7 +2,7 @@
 clicks, the window's texts read the way a screen reader reads them.
 
 Run with Debian's /usr/bin/python3, the built program as the argument:
-    /usr/bin/python3 tests/e2e/test_window.py build/default/src/ackermann
+    /usr/bin/python3 tests/e2e/test_window.py build/tests/src/ackermann
 """
 
 import contextlib
