@@ -22,37 +22,43 @@ foreach(size 32x32 64x64 128x128 256x256)
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps)
 endforeach()
 
+# Debian wants the manual pages and the changelog compressed at the highest
+# level, and without the name and time stamp that would make each build's
+# file differ. Compresses SOURCE into NAME.gz, NAME relative to the build
+# folder, and adds it to the files that the build makes.
+set(ackermann_gzipped "")
+function(ackermann_gzip source name)
+    add_custom_command(OUTPUT ${name}.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${name}
+        COMMAND gzip -9 --no-name --force ${name}
+        DEPENDS ${source}
+        VERBATIM)
+    set(ackermann_gzipped ${ackermann_gzipped} ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz PARENT_SCOPE)
+endfunction()
+
 # Debian names the doc directory after the package, not the project, and a
-# native package keeps its changelog there, compressed without a time stamp.
+# native package keeps its Debian changelog there as changelog.gz. The
+# changelog's latest entry names the version of the package, which is the
+# project's.
+set(changelog ${ackermann_root}/packaging/changelog)
+file(STRINGS ${changelog} changelog_head LIMIT_COUNT 1)
+if(NOT changelog_head MATCHES "^ackermann \\(([^)]+)\\) " OR NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "packaging/changelog must begin with an entry for version ${PROJECT_VERSION}, "
+        "the project's; it begins: ${changelog_head}")
+endif()
+ackermann_gzip(${changelog} changelog)
 set(ackermann_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/ackermann)
-file(CONFIGURE OUTPUT changelog CONTENT
-"ackermann (${PROJECT_VERSION}) unstable; urgency=medium
-
-  * First release.
-
- -- ${ACKERMANN_MAINTAINER}  Wed, 30 Dec 2026 12:00:00 +0000
-")
-execute_process(COMMAND gzip -9 --no-name --stdout changelog
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    OUTPUT_FILE changelog.gz
-    COMMAND_ERROR_IS_FATAL ANY)
 install(FILES ${ackermann_root}/packaging/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
     DESTINATION ${ackermann_doc_dir})
 
 # The manual page in English, the default, and in German, kept in the tree
-# as they are installed, and compressed like the changelog.
-set(man_pages "")
+# as they are installed.
 foreach(dir IN ITEMS man1 de/man1)
     set(page man/${dir}/ackermann.1)
-    add_custom_command(OUTPUT ${page}.gz
-        COMMAND ${CMAKE_COMMAND} -E copy ${ackermann_root}/${page} ${page}
-        COMMAND gzip -9 --no-name --force ${page}
-        DEPENDS ${ackermann_root}/${page}
-        VERBATIM)
-    list(APPEND man_pages ${page}.gz)
+    ackermann_gzip(${ackermann_root}/${page} ${page})
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/${dir})
 endforeach()
-add_custom_target(man_pages ALL DEPENDS ${man_pages})
+add_custom_target(gzipped_docs ALL DEPENDS ${ackermann_gzipped})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ackermann)
