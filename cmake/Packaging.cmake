@@ -41,6 +41,7 @@ endfunction()
 # changelog's latest entry names the version of the package, which is the
 # project's.
 set(changelog ${ackermann_root}/packaging/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
 file(STRINGS ${changelog} changelog_head LIMIT_COUNT 1)
 if(NOT changelog_head MATCHES "^ackermann \\(([^)]+)\\) " OR NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
     message(FATAL_ERROR "packaging/changelog must begin with an entry for version ${PROJECT_VERSION}, "
