@@ -293,9 +293,13 @@ TEST(CommandLine, OutputThatCannotBeWrittenIsAnError) {
 }
 
 // Without the window's floor: the computation needs little beyond the
-// libraries' mappings.
-TEST(UnderAddressSpaceLimit, FourAndTwoWorksWith100MiB) {
-    EXPECT_EQ(run({"4", "2"}, {.addressSpace = rlim_t{100} << 20}), expected(4, 2));
+// libraries' mappings, and its errors stay the errors they are.
+TEST(UnderAddressSpaceLimit, OneHundredMiBAreEnough) {
+    const Limits oneHundredMiB{.addressSpace = rlim_t{100} << 20};
+    for (const Input input : {Input{4, 2}, Input{5, 1}, Input{4, 3}})
+        EXPECT_EQ(run({std::to_string(input.x), std::to_string(input.y)}, oneHundredMiB),
+                  expected(input.x, input.y))
+            << "AK(" << input.x << ", " << input.y << ")";
 }
 
 } // namespace

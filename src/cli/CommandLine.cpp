@@ -54,31 +54,28 @@ constexpr char versionText[] = "Ackermann " ACKERMANN_VERSION "\n";
 
 // Qt's own options, which the window reads, with one dash or with two: those
 // followed by a value, and those that stand alone.
-constexpr std::string_view qtOptionsWithValue[] = {"platform",
-                                                   "platformpluginpath",
-                                                   "platformtheme",
-                                                   "plugin",
-                                                   "qwindowgeometry",
-                                                   "geometry",
-                                                   "qwindowicon",
-                                                   "icon",
-                                                   "qwindowtitle",
-                                                   "title",
-                                                   "session",
-                                                   "display",
-                                                   "name",
-                                                   "visual",
-                                                   "style",
-                                                   "stylesheet"};
-constexpr std::string_view qtFlags[] = {"reverse", "testability", "nograb", "dograb",
-                                        "widgetcount"};
+constexpr std::string_view qtOptionsWithValue[] = {
+    // read by Qt's GUI module
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
+    "qwindowicon", "icon", "qwindowtitle", "title", "session",
+    // by its X11 platform
+    "display", "name", "visual",
+    // by its widgets
+    "style", "stylesheet"};
+constexpr std::string_view qtFlags[] = {
+    // read by Qt's GUI module
+    "reverse", "testability",
+    // by its X11 platform
+    "nograb", "dograb",
+    // by its widgets
+    "widgetcount"};
 
 template <class Names>
 bool isIn(const Names& names, std::string_view name) {
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
-// A text that begins with a dash and is not a signed number.
+// An argument that begins with a dash, but not as a negative number does.
 bool isOption(std::string_view argument) {
     return argument.size() > 1 && argument[0] == '-' && (argument[1] < '0' || argument[1] > '9');
 }
@@ -172,18 +169,21 @@ std::string computed(std::uint32_t x, std::uint32_t y, bool liste) {
     return liste ? listing(ergebnis, rechner.Zaehler) : digits(ergebnis);
 }
 
-// On a thread of its own, whose stack is mapped whole as the thread starts:
-// the main thread's stack grows as it is used, and under a limit on the
-// address space it may fail to grow, which the evaluator's check of the
-// stack cannot foresee.
+// On a thread of its own, with the small stack and the one heap that
+// spareAddressSpace gives every thread: its stack is mapped whole as the
+// thread starts, whereas the main thread's grows as it is used, and under a
+// limit on the address space may fail to grow, which the evaluator's check
+// of the stack cannot foresee.
 int compute(std::uint32_t x, std::uint32_t y, bool liste) {
     spareAddressSpace();
+    std::string text;
     try {
-        return writeOut(std::async(std::launch::async, computed, x, y, liste).get());
+        text = std::async(std::launch::async, computed, x, y, liste).get();
     } catch (const std::system_error&) {
         // The thread could not be made: there was no room for its stack.
         throw OutOfMemory();
     }
+    return writeOut(text);
 }
 
 int call(int argc, char** argv) {
