@@ -9,7 +9,6 @@
 #include "CommandLine.h"
 #include "DisplayStart.h"
 #include "ErrorText.h"
-#include "LangZahlRechnen.h"
 
 #include <QApplication>
 #include <QThreadPool>
