@@ -66,12 +66,7 @@ TEST(Evaluator, ThreeWithAYOfTwoGroupsRunsOutOfMemoryAtOnce) {
 
 TEST(Evaluator, FourAndThreeComputesFourAndTwoThenRunsOutOfMemory) {
     Evaluator evaluator;
-    try {
-        evaluator.AK(number(4), number(3));
-        FAIL() << "no error";
-    } catch (const OutOfMemory& error) {
-        EXPECT_STREQ(error.what(), "Zu wenig Arbeitsspeicher");
-    }
+    EXPECT_THROW(evaluator.AK(number(4), number(3)), OutOfMemory);
     EXPECT_EQ(evaluator.Zaehler, 3 + 5);
 }
 
@@ -124,12 +119,7 @@ TEST_P(FailingByDepth, EndsWithStackOverflowAfterOneProgressStep) {
     onStackOf(bigStack, [] {
         Recorder recorder;
         Evaluator evaluator(recorder.progress());
-        try {
-            evaluator.AK(number(GetParam().x), number(GetParam().y));
-            FAIL() << "no error";
-        } catch (const StackOverflow& error) {
-            EXPECT_STREQ(error.what(), "Stack-Überlauf");
-        }
+        EXPECT_THROW(evaluator.AK(number(GetParam().x), number(GetParam().y)), StackOverflow);
         EXPECT_EQ(recorder.steps, (std::vector<std::string>{"serve", "show 10000"}));
         EXPECT_EQ(evaluator.Zaehler, GetParam().calls);
     });

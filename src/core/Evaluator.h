@@ -9,16 +9,13 @@
 
 #include "LangZahlRechnen.h"
 
+#include <exception>
 #include <functional>
-#include <stdexcept>
 #include <string>
 
 // The nesting of AK reached its bound, or the stack of the thread is nearly
-// used up. Its text is the one the user sees.
-class StackOverflow : public std::runtime_error {
-  public:
-    StackOverflow() : std::runtime_error("Stack-Überlauf") {}
-};
+// used up. A kind of error, without words: the program's faces word it.
+class StackOverflow : public std::exception {};
 
 // What the evaluator needs of the window that owns it, at every progress
 // step: first serve the events that wait, then show the count.

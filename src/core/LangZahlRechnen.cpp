@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <new>
+#include <stdexcept>
 
 // floorOfQuotient rounds by adding and taking off a constant, which a
 // compiler allowed to reassociate folds away.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <stdexcept>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -39,15 +39,10 @@ using TFeld = std::vector<long double>;
 // The base of the digit groups.
 constexpr std::uint32_t groupBase = 1000000000;
 
-// What the user reads when memory runs out, in a long number or elsewhere.
-inline constexpr char outOfMemoryText[] = "Zu wenig Arbeitsspeicher";
-
 // The one failure of the long-number operations: memory for a result, or a
-// copy of an operand, could not be had.
-class OutOfMemory : public std::runtime_error {
-  public:
-    OutOfMemory() : std::runtime_error(outOfMemoryText) {}
-};
+// copy of an operand, could not be had. A kind of error, without words: the
+// program's faces word it, as every std::bad_alloc.
+class OutOfMemory : public std::bad_alloc {};
 
 // The operations below take the result variable first. They read their
 // operands as they were at the call, also when the result variable is one

@@ -69,7 +69,7 @@ TAcker::TAcker(QWidget* parent)
     // The label makes its layout when its first text is set, which needs
     // memory: that is done now, while there is plenty, with the text of the
     // error that comes when memory is short.
-    errorBox.setText(withFullStop(outOfMemoryText));
+    errorBox.setText(QString::fromStdString(withFullStop(outOfMemoryText)));
     ui.Rechne->installEventFilter(this);
     watchCloseRequests();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -167,7 +167,7 @@ void TAcker::reportError(const char* text) noexcept {
         try {
             setScreenCursor(Qt::ArrowCursor);
             beforeErrorBox();
-            errorBox.setText(withFullStop(text));
+            errorBox.setText(QString::fromStdString(withFullStop(text)));
             showModal(errorBox);
             return;
         } catch (...) {

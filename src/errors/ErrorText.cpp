@@ -1,6 +1,6 @@
 #include "ErrorText.h"
 
-#include "LangZahlRechnen.h"
+#include "Evaluator.h"
 
 #include <cerrno>
 #include <cstring>
@@ -35,6 +35,8 @@ void writeAll(const char* text) noexcept {
 const char* currentErrorText() noexcept {
     try {
         throw;
+    } catch (const StackOverflow&) {
+        return stackOverflowText;
     } catch (const std::bad_alloc&) {
         return outOfMemoryText;
     } catch (const std::exception& error) {
@@ -44,8 +46,8 @@ const char* currentErrorText() noexcept {
     }
 }
 
-QString withFullStop(const char* text) {
-    return QString::fromUtf8(text) + (endsWithFullStop(text) ? "" : ".");
+std::string withFullStop(const char* text) {
+    return std::string(text) + (endsWithFullStop(text) ? "" : ".");
 }
 
 void writeError(const char* text) noexcept {

@@ -1,0 +1,25 @@
+#pragma once
+
+// The words of the errors, the same in the window's error box and on the
+// command line's standard error: the core reports the kind of error, and
+// only this unit words it. As shown, a text ends with a full stop.
+
+#include <string>
+
+// What the user reads when the recursion goes too deep.
+inline constexpr char stackOverflowText[] = "Stack-Überlauf";
+
+// What the user reads when memory runs out, in a long number or elsewhere.
+inline constexpr char outOfMemoryText[] = "Zu wenig Arbeitsspeicher";
+
+// The text of the error being handled; only inside a catch block. Allocates
+// nothing.
+const char* currentErrorText() noexcept;
+
+// An error's text as shown: with a full stop at its end, never two.
+std::string withFullStop(const char* text);
+
+// Writes the text, with its full stop, to standard error. The last way to
+// report an error: it allocates nothing, so it works when memory is gone and
+// when the heap's state is unknown.
+void writeError(const char* text) noexcept;

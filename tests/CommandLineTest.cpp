@@ -1,0 +1,305 @@
+// The program on the command line, run as a user runs it: without a
+// display, with its arguments, reading what it writes and its exit code.
+
+#include <gmpxx.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+    int exitCode;
+    std::string standardOutput, standardError;
+
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+        const std::string shown = o.standardOutput.size() > 80
+                                      ? o.standardOutput.substr(0, 80) + "..."
+                                      : o.standardOutput;
+        return out << "exit " << o.exitCode << ", stdout \"" << shown << "\", stderr \""
+                   << o.standardError << '"';
+    }
+};
+
+struct Limits {
+    rlim_t addressSpace = RLIM_INFINITY;
+    // Where standard output goes instead of a pipe, such as /dev/full.
+    const char* outputFile = nullptr;
+};
+
+// The environment of the tests without a display of any kind.
+std::vector<char*> environmentWithoutDisplay() {
+    std::vector<char*> variables;
+    for (char** v = environ; *v; ++v) {
+        const std::string_view variable = *v;
+        if (!variable.starts_with("DISPLAY=") && !variable.starts_with("WAYLAND_DISPLAY=") &&
+            !variable.starts_with("QT_QPA_PLATFORM="))
+            variables.push_back(*v);
+    }
+    variables.push_back(nullptr);
+    return variables;
+}
+
+[[noreturn]] void becomeTheProgram(const std::vector<std::string>& arguments, const Limits& limits,
+                                   int out, int err) {
+    if (limits.outputFile)
+        out = open(limits.outputFile, O_WRONLY);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    const rlimit space{limits.addressSpace, limits.addressSpace};
+    setrlimit(RLIMIT_AS, &space);
+    std::vector<char*> argv{const_cast<char*>(ACKERMANN_PROGRAM)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execve(argv[0], argv.data(), environmentWithoutDisplay().data());
+    _exit(126);
+}
+
+// Reads both pipes to their end at once, so that neither fills up while the
+// program waits to write to it.
+void readBoth(int out, int err, Outcome& outcome) {
+    std::array<pollfd, 2> pipes{pollfd{out, POLLIN, 0}, pollfd{err, POLLIN, 0}};
+    std::array<std::string*, 2> texts{&outcome.standardOutput, &outcome.standardError};
+    int open = 2;
+    while (open > 0) {
+        if (poll(pipes.data(), pipes.size(), -1) < 0 && errno != EINTR)
+            return;
+        for (std::size_t i = 0; i < pipes.size(); ++i) {
+            if (pipes[i].fd < 0 || pipes[i].revents == 0)
+                continue;
+            char buffer[65536];
+            const ssize_t read = ::read(pipes[i].fd, buffer, sizeof buffer);
+            if (read > 0) {
+                texts[i]->append(buffer, std::size_t(read));
+                continue;
+            }
+            close(pipes[i].fd);
+            pipes[i].fd = -1;
+            --open;
+        }
+    }
+}
+
+Outcome run(const std::vector<std::string>& arguments, const Limits& limits = {}) {
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+        return {-1, "", std::strerror(errno)};
+    const pid_t child = fork();
+    if (child == 0)
+        becomeTheProgram(arguments, limits, out[1], err[1]);
+    close(out[1]);
+    close(err[1]);
+    Outcome outcome{-1, "", ""};
+    readBoth(out[0], err[0], outcome);
+    int status = 0;
+    waitpid(child, &status, 0);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return outcome;
+}
+
+Outcome result(const mpz_class& value) {
+    return {0, value.get_str() + "\n", ""};
+}
+const Outcome stackOverflow{3, "", "Stack-Überlauf.\n"};
+const Outcome outOfMemory{4, "", "Zu wenig Arbeitsspeicher.\n"};
+
+mpz_class powerOfTwo(unsigned long exponent) {
+    return mpz_class(1) << exponent;
+}
+
+// AK(x, y) from its closed forms: y + 1, y + 2, 2y + 3, 2^(y+3) - 3, and
+// for x = 4 the tower of y + 3 twos, less 3. AK(4, y) from y = 3 on has far
+// more digits than any memory holds; AK(5, 0) = AK(4, 1), and every other
+// input nests far deeper than any stack.
+Outcome expected(unsigned x, unsigned y) {
+    switch (x) {
+    case 0:
+        return result(y + 1);
+    case 1:
+        return result(y + 2);
+    case 2:
+        return result(2 * y + 3);
+    case 3:
+        return result(powerOfTwo(y + 3) - 3);
+    case 4: {
+        if (y >= 3)
+            return outOfMemory;
+        mpz_class tower = 1;
+        for (unsigned level = 0; level < y + 3; ++level)
+            tower = powerOfTwo(tower.get_ui());
+        return result(tower - 3);
+    }
+    case 5:
+        return y == 0 ? result(65533) : stackOverflow;
+    default:
+        return stackOverflow;
+    }
+}
+
+struct Input {
+    unsigned x, y;
+};
+
+std::vector<Input> everyInput() {
+    std::vector<Input> inputs;
+    for (unsigned x = 0; x <= 10; ++x)
+        for (unsigned y = 0; y <= 20; ++y)
+            inputs.push_back({x, y});
+    return inputs;
+}
+
+class EveryInput : public testing::TestWithParam<Input> {};
+
+// The digits against GMP's, or the error's words and its exit code, with
+// nothing on standard output.
+TEST_P(EveryInput, WritesItsDigitsOrItsError) {
+    const auto [x, y] = GetParam();
+    EXPECT_EQ(run({std::to_string(x), std::to_string(y)}), expected(x, y));
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, EveryInput, testing::ValuesIn(everyInput()),
+                         [](const auto& info) {
+                             return "AK_" + std::to_string(info.param.x) + "_" +
+                                    std::to_string(info.param.y);
+                         });
+
+struct BadCall {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string line;
+};
+
+class BadArguments : public testing::TestWithParam<BadCall> {};
+
+// One line on standard error that names the argument, exit code 2, and
+// nothing on standard output.
+TEST_P(BadArguments, AreRefusedInOneLine) {
+    EXPECT_EQ(run(GetParam().arguments), (Outcome{2, "", GetParam().line + "\n"}));
+}
+
+const std::string unknown = "; bekannt sind --liste, -h, --help, -v und --version.";
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, BadArguments,
+    testing::Values(
+        BadCall{"XAboveItsRange",
+                {"11", "0"},
+                "X muss eine ganze Zahl von 0 bis 10 sein, nicht \"11\"."},
+        BadCall{"YAboveItsRange",
+                {"0", "21"},
+                "Y muss eine ganze Zahl von 0 bis 20 sein, nicht \"21\"."},
+        BadCall{"XBelowItsRange",
+                {"-1", "0"},
+                "X muss eine ganze Zahl von 0 bis 10 sein, nicht \"-1\"."},
+        BadCall{"YFarAboveItsRange",
+                {"1", "99999999999999999999"},
+                "Y muss eine ganze Zahl von 0 bis 20 sein, nicht \"99999999999999999999\"."},
+        BadCall{"XNoNumber", {"a", "1"}, "X muss eine ganze Zahl von 0 bis 10 sein, nicht \"a\"."},
+        BadCall{"XWithADecimalComma",
+                {"1,5", "2"},
+                "X muss eine ganze Zahl von 0 bis 10 sein, nicht \"1,5\"."},
+        BadCall{"YEmpty", {"1", ""}, "Y muss eine ganze Zahl von 0 bis 20 sein, nicht \"\"."},
+        // The window reads blanks around a number, and digits of any script;
+        // the command line takes plain decimal digits only.
+        BadCall{
+            "YWithABlank", {"1", " 2"}, "Y muss eine ganze Zahl von 0 bis 20 sein, nicht \" 2\"."},
+        BadCall{"YInArabicDigits",
+                {"1", "٣"},
+                "Y muss eine ganze Zahl von 0 bis 20 sein, nicht \"٣\"."},
+        BadCall{"XAlone", {"3"}, "Es fehlt Y: eine ganze Zahl von 0 bis 20."},
+        BadCall{"NoInputs",
+                {"--liste"},
+                "Es fehlen X und Y: ganze Zahlen von 0 bis 10 und von 0 bis 20."},
+        BadCall{
+            "ThreeInputs",
+            {"1", "2", "3"},
+            "Ein Argument zu viel: \"3\"; erwartet werden nur X von 0 bis 10 und Y von 0 bis 20."},
+        BadCall{
+            "UnknownLongOption", {"--list", "1", "2"}, "Unbekannte Option \"--list\"" + unknown},
+        BadCall{"UnknownShortOption", {"1", "2", "-x"}, "Unbekannte Option \"-x\"" + unknown},
+        BadCall{"OptionWithAValue",
+                {"--liste=1", "1", "2"},
+                "Unbekannte Option \"--liste=1\"" + unknown},
+        // Qt's options go to the window only when they stand alone.
+        BadCall{"QtOptionBesideInputs",
+                {"-reverse", "1", "2"},
+                "Unbekannte Option \"-reverse\"" + unknown},
+        // The first bad argument is the one named.
+        BadCall{"UnknownOptionBeforeBadInput",
+                {"11", "--x", "1"},
+                "Unbekannte Option \"--x\"" + unknown}),
+    [](const auto& info) { return info.param.name; });
+
+// No arguments, or only Qt's own options: the window, which without a
+// display says which one it could not open.
+TEST(CommandLine, QtsOwnOptionsGoToTheWindow) {
+    const std::string noDisplay = "Kann keine Anzeige öffnen: Qt-Plattform \"xcb\", Anzeige nicht "
+                                  "gesetzt (DISPLAY).\n";
+    EXPECT_EQ(run({}), (Outcome{1, "", noDisplay}));
+    EXPECT_EQ(run({"-reverse", "--style=Fusion", "-platform", "xcb"}), (Outcome{1, "", noDisplay}));
+    EXPECT_EQ(run({"-platform", "garbage"}),
+              (Outcome{1, "", "Kann keine Anzeige öffnen: Qt-Plattform \"garbage\".\n"}));
+}
+
+TEST(CommandLine, ListingAsTheWindowListsIt) {
+    EXPECT_EQ(run({"--liste", "4", "1"}), (Outcome{0, "     65533\nRekursionstiefe 4\n", ""}));
+    EXPECT_EQ(run({"0", "0", "--liste"}), (Outcome{0, "         1\nRekursionstiefe 1\n", ""}));
+    const Outcome fourAndTwo = run({"--liste", "4", "2"});
+    EXPECT_EQ(fourAndTwo.exitCode, 0);
+    EXPECT_TRUE(fourAndTwo.standardOutput.starts_with("         2\n 003529930\n 406846464\n"));
+    EXPECT_TRUE(fourAndTwo.standardOutput.ends_with("\n 719156733\nRekursionstiefe 6\n"));
+    EXPECT_EQ(fourAndTwo.standardOutput.size(), 2193 * 11 + 18);
+    EXPECT_EQ(run({"--liste", "5", "1"}), stackOverflow);
+    EXPECT_EQ(run({"4", "--liste", "3"}), outOfMemory);
+}
+
+TEST(CommandLine, HelpNamesTheRangesEveryOptionAndEveryExitCode) {
+    for (const char* option : {"--help", "-h"}) {
+        const Outcome help = run({option});
+        EXPECT_EQ(help.exitCode, 0) << option;
+        EXPECT_EQ(help.standardError, "") << option;
+        for (const char* named : {"X von 0 bis 10 und Y von\n0 bis 20", "--liste", "-h, --help",
+                                  "-v, --version", "\n  0  ", "\n  1  ", "\n  2  falsche Argumente",
+                                  "\n  3  Stack-Überlauf", "\n  4  Zu wenig Arbeitsspeicher"})
+            EXPECT_NE(help.standardOutput.find(named), std::string::npos)
+                << option << ": " << named;
+    }
+}
+
+TEST(CommandLine, VersionIsTheProjects) {
+    for (const char* option : {"--version", "-v"})
+        EXPECT_EQ(run({option}), (Outcome{0, "Ackermann " ACKERMANN_VERSION "\n", ""})) << option;
+}
+
+// An answer that cannot be written is not a success.
+TEST(CommandLine, OutputThatCannotBeWrittenIsAnError) {
+    const Outcome outcome = run({"4", "2"}, {.outputFile = "/dev/full"});
+    EXPECT_EQ(outcome, (Outcome{1, "", "Die Standardausgabe lässt sich nicht schreiben.\n"}));
+}
+
+// Without the window's floor: the computation needs little beyond the
+// libraries' mappings, and its errors stay the errors they are.
+TEST(UnderAddressSpaceLimit, OneHundredMiBAreEnough) {
+    const Limits oneHundredMiB{.addressSpace = rlim_t{100} << 20};
+    for (const Input input : {Input{4, 2}, Input{5, 1}, Input{4, 3}})
+        EXPECT_EQ(run({std::to_string(input.x), std::to_string(input.y)}, oneHundredMiB),
+                  expected(input.x, input.y))
+            << "AK(" << input.x << ", " << input.y << ")";
+}
+
+} // namespace
