@@ -150,7 +150,7 @@ class WindowTest : public QObject {
     SpinEdit* box(const char* name) { return window->findChild<SpinEdit*>(name); }
     QPushButton* rechne() { return window->findChild<QPushButton*>("Rechne"); }
     QString tiefe() { return window->findChild<QLabel*>("Tiefe")->text(); }
-    Evaluator& evaluator() { return window->rechner; }
+    Evaluator& evaluator() { return window->evaluator(); }
     ResultList* list() { return window->findChild<ResultList*>("Ausgabe"); }
 
     QStringList lines() {
