@@ -4,10 +4,8 @@
 // says that a screen reader listens, which only its private interface can
 // make it say.
 
-#include "Ackermann.h"
 #include "Application.h"
-#include "Dialogs.h"
-#include "SpinEdit.h"
+#include "WindowFixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,7 +16,6 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
-#include <memory>
 #include <vector>
 
 namespace {
@@ -56,15 +53,10 @@ void space(QPushButton* button) {
 
 Q_DECLARE_METATYPE(Press)
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public QObject, private WindowFixture {
     Q_OBJECT
 
   private:
-    std::unique_ptr<TAcker> window;
-
-    SpinEdit* box(const char* name) { return window->findChild<SpinEdit*>(name); }
-    QPushButton* rechne() { return window->findChild<QPushButton*>("Rechne"); }
-
     void computeBy(Press press, int x, int y) {
         box("EingabeX")->setValue(x);
         box("EingabeY")->setValue(y);
@@ -81,15 +73,12 @@ class AccessibilityTest : public QObject {
     }
 
     void init() {
-        window = std::make_unique<TAcker>();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        openWindow();
         announcements.clear();
         announcers.clear();
     }
 
-    void cleanup() { window.reset(); }
+    void cleanup() { closeWindow(); }
 
     // The result is announced while the focus stays on the button.
     void aResultIsAnnounced_data() {

@@ -2,11 +2,8 @@
 // and mouse events on the real widgets, dialogs answered as they open, and
 // the program's end recorded instead of carried out.
 
-#include "Ackermann.h"
 #include "Application.h"
-#include "Dialogs.h"
-#include "ResultList.h"
-#include "SpinEdit.h"
+#include "WindowFixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -31,12 +28,9 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+using namespace Qt::Literals::StringLiterals;
 
-// A table cell's text, so that a row's texts stay on one line.
-QString QS(const char* text) {
-    return QString::fromUtf8(text);
-}
+namespace {
 
 const Dialog closeQuestion{
     "Bestätigung", "Die Berechnung abgebrechen?", QMessageBox::Question, {"&Ja", "&Nein"}};
@@ -136,29 +130,14 @@ const char* const failInAPaintEvent = "--fail-in-a-paint-event";
 
 } // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public QObject, private WindowFixture {
     Q_OBJECT
 
   private:
-    std::unique_ptr<TAcker> window;
-    std::unique_ptr<DialogAnswerer> unexpectedDialogs;
     int halts = 0;
     int endsOnError = 0;
 
     static TApplication* application() { return static_cast<TApplication*>(qApp); }
-
-    SpinEdit* box(const char* name) { return window->findChild<SpinEdit*>(name); }
-    QPushButton* rechne() { return window->findChild<QPushButton*>("Rechne"); }
-    QString tiefe() { return window->findChild<QLabel*>("Tiefe")->text(); }
-    Evaluator& evaluator() { return window->evaluator(); }
-    ResultList* list() { return window->findChild<ResultList*>("Ausgabe"); }
-
-    QStringList lines() {
-        QStringList result;
-        for (int i = 0; i < list()->count(); ++i)
-            result << list()->item(i)->text();
-        return result;
-    }
 
     void enter(const char* name, const QString& text) {
         SpinEdit* edit = box(name);
@@ -209,21 +188,16 @@ class WindowTest : public QObject {
     }
 
     void init() {
-        unexpectedDialogs = std::make_unique<DialogAnswerer>(std::vector<DialogAnswerer::Action>{});
-        window = std::make_unique<TAcker>();
         halts = 0;
-        window->Halt = [this] { ++halts; };
         endsOnError = 0;
         application()->endOnError = [this] { ++endsOnError; };
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        openWindow();
+        window->Halt = [this] { ++halts; };
     }
 
     void cleanup() {
         window->Halt = [] {};
-        window.reset();
-        unexpectedDialogs.reset();
+        closeWindow();
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY2(endsOnError == 0, "the program ended for an error that left an event handler");
     }
@@ -327,9 +301,10 @@ class WindowTest : public QObject {
         QTest::addColumn<QString>("yAfter");
         QTest::addColumn<Dialogs>("boxes");
         struct Case {
-            const char *name, *x, *y;
+            const char* name;
+            QString x, y;
             QStringList expected;
-            const char *count, *xAfter, *yAfter;
+            QString count, xAfter, yAfter;
             Dialogs boxes;
         };
         const Case cases[] = {
@@ -341,8 +316,8 @@ class WindowTest : public QObject {
             {"x 99 becomes 10", "99", "0", {}, "10000", "10", "0", {errorBox("Stack-Überlauf.")}},
         };
         for (const Case& c : cases)
-            QTest::newRow(c.name) << QS(c.x) << QS(c.y) << c.expected << QS(c.count) << QS(c.xAfter)
-                                  << QS(c.yAfter) << c.boxes;
+            QTest::newRow(c.name) << c.x << c.y << c.expected << c.count << c.xAfter << c.yAfter
+                                  << c.boxes;
     }
     void computations() {
         QFETCH(QString, x);
@@ -364,9 +339,9 @@ class WindowTest : public QObject {
     void pastedNumbersCompute_data() {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("line");
-        QTest::newRow("leading space") << QS(" 5") << QS("         6");
-        QTest::newRow("trailing space") << QS("7 ") << QS("         8");
-        QTest::newRow("full-width digit") << QS("８") << QS("         9");
+        QTest::newRow("leading space") << u" 5"_s << u"         6"_s;
+        QTest::newRow("trailing space") << u"7 "_s << u"         8"_s;
+        QTest::newRow("full-width digit") << u"８"_s << u"         9"_s;
     }
     void pastedNumbersCompute() {
         QFETCH(QString, pasted);
@@ -418,7 +393,8 @@ class WindowTest : public QObject {
         QTest::addColumn<QString>("xAfter");
         QTest::addColumn<QString>("yAfter");
         struct Case {
-            const char *name, *x, *y, *line, *xAfter, *yAfter;
+            const char* name;
+            QString x, y, line, xAfter, yAfter;
         };
         const Case cases[] = {
             {"y below the range", "0", "-1", "         1", "0", "0"},
@@ -427,8 +403,7 @@ class WindowTest : public QObject {
             {"no number shows the 0 it reads as", "0", "ab", "         1", "0", "0"},
         };
         for (const Case& c : cases)
-            QTest::newRow(c.name) << QS(c.x) << QS(c.y) << QS(c.line) << QS(c.xAfter)
-                                  << QS(c.yAfter);
+            QTest::newRow(c.name) << c.x << c.y << c.line << c.xAfter << c.yAfter;
     }
     void boxesSetWithoutTheFocusAreCorrectedAtTheClick() {
         QFETCH(QString, x);
@@ -549,7 +524,7 @@ class WindowTest : public QObject {
             const char* name;
             std::function<void()> beforeTheBox;
             DialogAnswerer::Action firstAnswer;
-            const char* written;
+            QString written;
             Dialogs boxes;
         };
         const Case cases[] = {
@@ -557,7 +532,7 @@ class WindowTest : public QObject {
             {"while the box is open", shows, clickWhileOpen, "Zu wenig Arbeitsspeicher.\n", twice},
         };
         for (const Case& c : cases)
-            QTest::newRow(c.name) << c.beforeTheBox << c.firstAnswer << QS(c.written) << c.boxes;
+            QTest::newRow(c.name) << c.beforeTheBox << c.firstAnswer << c.written << c.boxes;
     }
     void reportNeverFails() {
         QFETCH(std::function<void()>, beforeTheBox);
@@ -752,7 +727,7 @@ class WindowTest : public QObject {
         QMetaObject::Connection preset;
         preset = connect(list()->model(), &QAbstractItemModel::modelReset, this, [&] {
             disconnect(preset);
-            evaluator().Zaehler = 9997;
+            window->evaluator().Zaehler = 9997;
         });
         Qt::CursorShape duringOuter = Qt::ArrowCursor;
         bool normalAfterNested = false;
@@ -781,10 +756,10 @@ class WindowTest : public QObject {
         QTest::addColumn<bool>("byMenu");
         QTest::addColumn<mpz_class>("expected");
         const mpz_class ak42 = (mpz_class(1) << 65536) - 3, ak320 = (1 << 23) - 3;
-        QTest::newRow("Ctrl+C, AK(4, 2)") << QS("4") << QS("2") << false << ak42;
-        QTest::newRow("Kopieren, AK(4, 2)") << QS("4") << QS("2") << true << ak42;
-        QTest::newRow("Ctrl+C, AK(3, 20)") << QS("3") << QS("20") << false << ak320;
-        QTest::newRow("Kopieren, AK(0, 0)") << QS("0") << QS("0") << true << mpz_class(1);
+        QTest::newRow("Ctrl+C, AK(4, 2)") << u"4"_s << u"2"_s << false << ak42;
+        QTest::newRow("Kopieren, AK(4, 2)") << u"4"_s << u"2"_s << true << ak42;
+        QTest::newRow("Ctrl+C, AK(3, 20)") << u"3"_s << u"20"_s << false << ak320;
+        QTest::newRow("Kopieren, AK(0, 0)") << u"0"_s << u"0"_s << true << mpz_class(1);
     }
     void copyTheWholeNumber() {
         QFETCH(QString, x);
