@@ -26,6 +26,7 @@
 #include <memory>
 #include <new>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -124,11 +125,38 @@ class FailingPaint : public QWidget {
     void paintEvent(QPaintEvent*) override { throw std::bad_alloc(); }
 };
 
+// Stands in for the desktop session's manager, which only Qt makes: lets
+// the window ask or not, and records whether it cancels the session's end.
+struct SessionManager {
+    bool mayAsk = true;
+    bool cancelled = false;
+
+    bool allowsInteraction() const { return mayAsk; }
+    void release() {}
+    void cancel() { cancelled = true; }
+};
+
+// A way to ask the window to close, and whether it did: a close request, or
+// the end of the desktop session, which goes on unless the window cancels it.
+using CloseWay = bool (*)(TAcker*);
+
+bool closeRequest(TAcker* window) {
+    return window->close();
+}
+
+bool sessionEnd(TAcker* window) {
+    SessionManager manager;
+    window->commitData(manager);
+    return !manager.cancelled;
+}
+
 // The argument that has this test program draw a FailingPaint as its only
 // work, and end as the program ends on such an error.
 const char* const failInAPaintEvent = "--fail-in-a-paint-event";
 
 } // namespace
+
+Q_DECLARE_METATYPE(CloseWay)
 
 class WindowTest : public QObject, private WindowFixture {
     Q_OBJECT
@@ -459,7 +487,10 @@ class WindowTest : public QObject, private WindowFixture {
         QCOMPARE(tiefe(), count);
     }
 
+    // Every close request asks, and so does the end of the desktop session,
+    // which Nein cancels.
     void closeQuery_data() {
+        QTest::addColumn<CloseWay>("way");
         QTest::addColumn<DialogAnswerer::Action>("answer");
         QTest::addColumn<DialogAnswerer::Action>("closeWarning");
         QTest::addColumn<int>("halts");
@@ -469,23 +500,49 @@ class WindowTest : public QObject, private WindowFixture {
         const A::Action enter = A::key(Qt::Key_Return), escape = A::key(Qt::Key_Escape);
         const A::Action closeBox = A::closeBox(), none;
         const Dialogs asked{closeQuestion}, ended{closeQuestion, endWarning};
-        QTest::newRow("Nein") << nein << none << 0 << asked;
-        QTest::newRow("Escape") << escape << none << 0 << asked;
-        QTest::newRow("close box") << closeBox << none << 0 << asked;
-        QTest::newRow("Ja, then OK") << ja << ok << 1 << ended;
-        QTest::newRow("Enter, then Escape") << enter << escape << 1 << ended;
-        QTest::newRow("Ja, then close box") << ja << closeBox << 1 << ended;
+        struct Case {
+            const char* name;
+            A::Action answer, closeWarning;
+            int halts;
+            Dialogs boxes;
+        };
+        const Case cases[] = {
+            {"Nein", nein, none, 0, asked},
+            {"Escape", escape, none, 0, asked},
+            {"close box", closeBox, none, 0, asked},
+            {"Ja, then OK", ja, ok, 1, ended},
+            {"Enter, then Escape", enter, escape, 1, ended},
+            {"Ja, then close box", ja, closeBox, 1, ended},
+        };
+        const std::pair<const char*, CloseWay> ways[] = {{"close request", &closeRequest},
+                                                         {"session end", &sessionEnd}};
+        for (const auto& [wayName, way] : ways)
+            for (const Case& c : cases)
+                QTest::addRow("%s, %s", wayName, c.name)
+                    << way << c.answer << c.closeWarning << c.halts << c.boxes;
     }
     void closeQuery() {
+        QFETCH(CloseWay, way);
         QFETCH(DialogAnswerer::Action, answer);
         QFETCH(DialogAnswerer::Action, closeWarning);
         QFETCH(int, halts);
         QFETCH(Dialogs, boxes);
         DialogAnswerer answerer({answer, closeWarning});
-        const bool closed = window->close();
+        const bool closed = way(window.get());
         QCOMPARE(this->halts, halts);
         QCOMPARE(closed, halts > 0);
         QCOMPARE(answerer.shown, boxes);
+    }
+
+    // Where the session manager does not let the program ask, the session
+    // ends without the question.
+    void sessionEndWithoutInteraction() {
+        SessionManager manager;
+        manager.mayAsk = false;
+        window->commitData(manager);
+        QVERIFY(!manager.cancelled);
+        QCOMPARE(unexpectedDialogs->shown, Dialogs{});
+        QCOMPARE(halts, 0);
     }
 
     void errorIsReportedAndTheWindowWorksOn() {
