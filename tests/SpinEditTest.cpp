@@ -198,6 +198,8 @@ void SpinEditTest::editing_data() {
     QTest::newRow("select all and type over") << u"12"_s << keys("Ctrl+A, 7") << u"7"_s << 0;
     QTest::newRow("copy, paste") << u"4"_s << keys("Ctrl+A, Ctrl+C, End, Ctrl+V") << u"44"_s << 0;
     QTest::newRow("cut") << u"12"_s << keys("Ctrl+A, Ctrl+X") << u""_s << 0;
+    QTest::newRow("Ctrl+Shift+Z redoes")
+        << u"12"_s << keys("Ctrl+A, 7, Ctrl+Z, Ctrl+Shift+Z") << u"7"_s << 0;
     QTest::newRow("cut, paste back") << u"12"_s << keys("Ctrl+A, Ctrl+X, Ctrl+V") << u"12"_s << 0;
 
     // Pasted text is not filtered, and maxLength cuts it between whole
