@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "WindowFixture.h"
+#include "WindowManager.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -722,6 +723,28 @@ class WindowTest : public QObject, private WindowFixture {
         QCOMPARE(answerer.shown,
                  (Dialogs{errorBox("Zu wenig Arbeitsspeicher."), closeQuestion,
                           errorBox("Zu wenig Arbeitsspeicher."), errorBox("Stack-Überlauf.")}));
+        QVERIFY(window->isVisible());
+    }
+
+    // A request answered Nein is done with: the next error box does not
+    // bring its question back. Run also on an X desktop, where the window
+    // sees the window manager's request before Qt's close event.
+    void aCloseAnsweredNeinIsNotAskedAgain_data() {
+        QTest::addColumn<bool>("byTheWindowManager");
+        QTest::newRow("close event") << false;
+        QTest::newRow("window manager") << true;
+    }
+    void aCloseAnsweredNeinIsNotAskedAgain() {
+        QFETCH(bool, byTheWindowManager);
+        DialogAnswerer answerer({DialogAnswerer::press("&Nein"), DialogAnswerer::press("OK")});
+        if (!byTheWindowManager)
+            window->close();
+        else if (!requestCloseAsTheWindowManager(window.get()))
+            QSKIP("no window manager's close request under this platform");
+        // The window manager's request comes through the X server.
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.shown, Dialogs{closeQuestion}, 10000);
+        compute("5", "1");
+        QCOMPARE(answerer.shown, (Dialogs{closeQuestion, errorBox("Stack-Überlauf.")}));
         QVERIFY(window->isVisible());
     }
 
