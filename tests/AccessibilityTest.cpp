@@ -4,21 +4,19 @@
 // says that a screen reader listens, which only its private interface can
 // make it say.
 
-#include "Ackermann.h"
 #include "Application.h"
-#include "Dialogs.h"
-#include "SpinEdit.h"
+#include "WindowFixture.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
+#include <private/qaccessiblebridgeutils_p.h>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
-#include <memory>
 #include <vector>
 
 namespace {
@@ -29,9 +27,22 @@ QStringList announcements;
 // The notifications that the events came from.
 std::vector<QAccessible::Id> announcers;
 
+// Every change of a box's value, as the box's name and the value that it
+// gives when the event is sent: a screen reader asks for it then.
+QStringList valueChanges;
+
+void recordValueChange(QAccessibleInterface* box) {
+    valueChanges << box->object()->objectName() + ": " +
+                        box->valueInterface()->currentValue().toString();
+}
+
 void record(QAccessibleEvent* event) {
     QAccessibleInterface* accessible = event->accessibleInterface();
-    if (!accessible || accessible->role() != QAccessible::Notification)
+    if (!accessible)
+        return;
+    if (event->type() == QAccessible::ValueChanged && accessible->role() == QAccessible::SpinBox)
+        recordValueChange(accessible);
+    if (accessible->role() != QAccessible::Notification)
         return;
     const QString type = event->type() == QAccessible::ObjectShow
                              ? QString("shown")
@@ -52,19 +63,39 @@ void space(QPushButton* button) {
     QTest::keyClick(button, Qt::Key_Space);
 }
 
+// Ways to change a box's value, which shows 1, to the value given.
+using Change = void (*)(SpinEdit*, int);
+
+void typeIn(SpinEdit* box, int value) {
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(box, QString::number(value));
+}
+
+void upKey(SpinEdit* box, int) {
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_Up);
+}
+
+// A screen reader's press of the spin button's up arrow, as the bus hands
+// it on.
+void increaseAction(SpinEdit* box, int) {
+    QVERIFY(QAccessibleBridgeUtils::performEffectiveAction(
+        QAccessible::queryAccessibleInterface(box), QAccessibleActionInterface::increaseAction()));
+}
+
+void setCurrentValue(SpinEdit* box, int value) {
+    QAccessible::queryAccessibleInterface(box)->valueInterface()->setCurrentValue(double(value));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Press)
+Q_DECLARE_METATYPE(Change)
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public QObject, private WindowFixture {
     Q_OBJECT
 
   private:
-    std::unique_ptr<TAcker> window;
-
-    SpinEdit* box(const char* name) { return window->findChild<SpinEdit*>(name); }
-    QPushButton* rechne() { return window->findChild<QPushButton*>("Rechne"); }
-
     void computeBy(Press press, int x, int y) {
         box("EingabeX")->setValue(x);
         box("EingabeY")->setValue(y);
@@ -81,15 +112,13 @@ class AccessibilityTest : public QObject {
     }
 
     void init() {
-        window = std::make_unique<TAcker>();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        openWindow();
         announcements.clear();
         announcers.clear();
+        valueChanges.clear();
     }
 
-    void cleanup() { window.reset(); }
+    void cleanup() { closeWindow(); }
 
     // The result is announced while the focus stays on the button.
     void aResultIsAnnounced_data() {
@@ -128,6 +157,24 @@ class AccessibilityTest : public QObject {
             answerer.shown,
             (Dialogs{{"Accessibilitytest", "Stack-Überlauf.", QMessageBox::Critical, {"OK"}}}));
         QCOMPARE(announcements, QStringList{});
+    }
+
+    // A screen reader speaks a box's new value as soon as it changes, in
+    // whatever way.
+    void aNewValueIsAnnounced_data() {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<int>("value");
+        QTest::newRow("typed") << &typeIn << 7;
+        QTest::newRow("Up key") << &upKey << 2;
+        QTest::newRow("increase action") << &increaseAction << 2;
+        QTest::newRow("value set over the bus") << &setCurrentValue << 9;
+    }
+    void aNewValueIsAnnounced() {
+        QFETCH(Change, change);
+        QFETCH(int, value);
+        change(box("EingabeX"), value);
+        QCOMPARE(box("EingabeX")->value(), value);
+        QCOMPARE(valueChanges, QStringList{"EingabeX: " + QString::number(value)});
     }
 
     // A screen reader may ask for the notification at any time; once the

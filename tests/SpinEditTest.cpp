@@ -1,8 +1,10 @@
 // SpinEdit under real key and mouse events, in a window that holds two boxes
 // of two characters, for 0..10 and 0..20, and a button to move the focus to.
 // The user's locale is German, so ',' is the decimal separator and '.' is not.
+// A dialog that the test does not expect fails it at once.
 
 #include "SpinEdit.h"
+#include "Dialogs.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -24,13 +26,9 @@
 #include <memory>
 #include <utility>
 
-namespace {
+using namespace Qt::Literals::StringLiterals;
 
-// Table cells as QString: between two bare string literals clang-format
-// breaks the row.
-QString QS(const char* text) {
-    return QString::fromUtf8(text);
-}
+namespace {
 
 // Where the style draws the box's up (step > 0) or down arrow button.
 QRect arrowButton(SpinEdit* box, int step) {
@@ -47,8 +45,8 @@ QRect arrowButton(SpinEdit* box, int step) {
 // What the user does to the box that has the focus.
 using Edit = std::function<void(SpinEdit*)>;
 
-Edit type(const char* text) {
-    return [text = QS(text)](SpinEdit* box) { QTest::keyClicks(box, text); };
+Edit type(const QString& text) {
+    return [text](SpinEdit* box) { QTest::keyClicks(box, text); };
 }
 
 Edit keys(const char* sequence) {
@@ -56,9 +54,9 @@ Edit keys(const char* sequence) {
     return [keys](SpinEdit* box) { QTest::keySequence(box, keys); };
 }
 
-Edit paste(const char* clipboard, const char* sequence) {
-    return [text = QS(clipboard), then = keys(sequence)](SpinEdit* box) {
-        QApplication::clipboard()->setText(text);
+Edit paste(const QString& clipboard, const char* sequence) {
+    return [clipboard, then = keys(sequence)](SpinEdit* box) {
+        QApplication::clipboard()->setText(clipboard);
         then(box);
     };
 }
@@ -81,32 +79,32 @@ class SpinEditTest : public QObject {
     void init();
     void cleanup();
 
-    void testEditing_data();
-    void testEditing();
-    void testComposedInput_data();
-    void testComposedInput();
-    void testArrowButtonLayout();
-    void testStep_data();
-    void testStep();
-    void testAutoRepeat_data();
-    void testAutoRepeat();
-    void testFocusOut_data();
-    void testFocusOut();
-    void testShowValueInUse_data() { testFocusOut_data(); }
-    void testShowValueInUse();
-    void testValue_data();
-    void testValue();
-    void testSetValue_data();
-    void testSetValue();
-    void testAccessibleValue_data();
-    void testAccessibleValue();
-    void testRange_data();
-    void testRange();
-    void testProperties();
-    void testSelectAllAtStart();
-    void testSelectAllOnFocus_data();
-    void testSelectAllOnFocus();
-    void testPopupKeepsTheEdit();
+    void editing_data();
+    void editing();
+    void composedInput_data();
+    void composedInput();
+    void arrowButtonLayout();
+    void step_data();
+    void step();
+    void autoRepeat_data();
+    void autoRepeat();
+    void focusOut_data();
+    void focusOut();
+    void showValueInUse_data() { focusOut_data(); }
+    void showValueInUse();
+    void value_data();
+    void value();
+    void setValue_data();
+    void setValue();
+    void accessibleValue_data();
+    void accessibleValue();
+    void range_data();
+    void range();
+    void properties();
+    void selectAllAtStart();
+    void selectAllOnFocus_data();
+    void selectAllOnFocus();
+    void popupKeepsTheEdit();
 
   private:
     SpinEdit* addBox(int max);
@@ -123,6 +121,7 @@ class SpinEditTest : public QObject {
     void focusProgrammatically(const QString& text);
     void clickIntoTheText(const QString& text);
 
+    std::unique_ptr<DialogAnswerer> unexpectedDialogs;
     std::unique_ptr<QWidget> window;
     SpinEdit* ten = nullptr;
     SpinEdit* twenty = nullptr;
@@ -134,6 +133,7 @@ void SpinEditTest::initTestCase() {
 }
 
 void SpinEditTest::init() {
+    unexpectedDialogs = std::make_unique<DialogAnswerer>(std::vector<DialogAnswerer::Action>{});
     window = std::make_unique<QWidget>();
     new QVBoxLayout(window.get());
     ten = addBox(10);
@@ -147,6 +147,7 @@ void SpinEditTest::init() {
 
 void SpinEditTest::cleanup() {
     window.reset();
+    unexpectedDialogs.reset();
 }
 
 SpinEdit* SpinEditTest::addBox(int max) {
@@ -167,54 +168,56 @@ void SpinEditTest::enter(SpinEdit* box, const QString& text) {
 
 // Typed keys, key sequences and pastes into the 0..10 box: the text they
 // leave and how many keys were refused.
-void SpinEditTest::testEditing_data() {
+void SpinEditTest::editing_data() {
     QTest::addColumn<QString>("start");
     QTest::addColumn<Edit>("edit");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("refusals");
 
-    QTest::newRow("digits") << QS("") << type("12") << QS("12") << 0;
-    QTest::newRow("plus and digit") << QS("") << type("+7") << QS("+7") << 0;
-    QTest::newRow("minus and digit") << QS("") << type("-5") << QS("-5") << 0;
-    QTest::newRow("signs in any order") << QS("") << type("+-") << QS("+-") << 0;
-    QTest::newRow("decimal comma") << QS("") << type("1,") << QS("1,") << 0;
-    QTest::newRow("third character does nothing") << QS("") << type("123") << QS("12") << 0;
-    QTest::newRow("letter") << QS("") << type("a") << QS("") << 1;
-    QTest::newRow("capital letter") << QS("") << type("Q") << QS("") << 1;
-    QTest::newRow("space") << QS("") << type(" ") << QS("") << 1;
-    QTest::newRow("letters between digits") << QS("") << type("1xy2") << QS("12") << 2;
-    QTest::newRow("point is no German separator") << QS("") << type("1.") << QS("1") << 1;
-    QTest::newRow("other punctuation") << QS("") << type("#*/=_") << QS("") << 5;
-    QTest::newRow("letter on a full box") << QS("") << type("12a") << QS("12") << 1;
+    QTest::newRow("digits") << u""_s << type("12") << u"12"_s << 0;
+    QTest::newRow("plus and digit") << u""_s << type("+7") << u"+7"_s << 0;
+    QTest::newRow("minus and digit") << u""_s << type("-5") << u"-5"_s << 0;
+    QTest::newRow("signs in any order") << u""_s << type("+-") << u"+-"_s << 0;
+    QTest::newRow("decimal comma") << u""_s << type("1,") << u"1,"_s << 0;
+    QTest::newRow("third character does nothing") << u""_s << type("123") << u"12"_s << 0;
+    QTest::newRow("letter") << u""_s << type("a") << u""_s << 1;
+    QTest::newRow("capital letter") << u""_s << type("Q") << u""_s << 1;
+    QTest::newRow("space") << u""_s << type(" ") << u""_s << 1;
+    QTest::newRow("letters between digits") << u""_s << type("1xy2") << u"12"_s << 2;
+    QTest::newRow("point is no German separator") << u""_s << type("1.") << u"1"_s << 1;
+    QTest::newRow("other punctuation") << u""_s << type("#*/=_") << u""_s << 5;
+    QTest::newRow("letter on a full box") << u""_s << type("12a") << u"12"_s << 1;
 
-    QTest::newRow("Return refused") << QS("5") << keys("Return") << QS("5") << 1;
-    QTest::newRow("Enter refused") << QS("5") << keys("Enter") << QS("5") << 1;
-    QTest::newRow("Alt with a letter refused") << QS("5") << keys("Alt+X") << QS("5") << 1;
-    QTest::newRow("Backspace") << QS("12") << keys("Backspace") << QS("1") << 0;
-    QTest::newRow("Home and Delete") << QS("12") << keys("Home, Del") << QS("2") << 0;
-    QTest::newRow("Left and a digit") << QS("1") << keys("Left, 5") << QS("51") << 0;
-    QTest::newRow("Home, End and a digit") << QS("1") << keys("Home, End, 2") << QS("12") << 0;
-    QTest::newRow("select all and type over") << QS("12") << keys("Ctrl+A, 7") << QS("7") << 0;
-    QTest::newRow("copy, paste") << QS("4") << keys("Ctrl+A, Ctrl+C, End, Ctrl+V") << QS("44") << 0;
-    QTest::newRow("cut") << QS("12") << keys("Ctrl+A, Ctrl+X") << QS("") << 0;
-    QTest::newRow("cut, paste back") << QS("12") << keys("Ctrl+A, Ctrl+X, Ctrl+V") << QS("12") << 0;
+    QTest::newRow("Return refused") << u"5"_s << keys("Return") << u"5"_s << 1;
+    QTest::newRow("Enter refused") << u"5"_s << keys("Enter") << u"5"_s << 1;
+    QTest::newRow("Alt with a letter refused") << u"5"_s << keys("Alt+X") << u"5"_s << 1;
+    QTest::newRow("Backspace") << u"12"_s << keys("Backspace") << u"1"_s << 0;
+    QTest::newRow("Home and Delete") << u"12"_s << keys("Home, Del") << u"2"_s << 0;
+    QTest::newRow("Left and a digit") << u"1"_s << keys("Left, 5") << u"51"_s << 0;
+    QTest::newRow("Home, End and a digit") << u"1"_s << keys("Home, End, 2") << u"12"_s << 0;
+    QTest::newRow("select all and type over") << u"12"_s << keys("Ctrl+A, 7") << u"7"_s << 0;
+    QTest::newRow("copy, paste") << u"4"_s << keys("Ctrl+A, Ctrl+C, End, Ctrl+V") << u"44"_s << 0;
+    QTest::newRow("cut") << u"12"_s << keys("Ctrl+A, Ctrl+X") << u""_s << 0;
+    QTest::newRow("Ctrl+Shift+Z redoes")
+        << u"12"_s << keys("Ctrl+A, 7, Ctrl+Z, Ctrl+Shift+Z") << u"7"_s << 0;
+    QTest::newRow("cut, paste back") << u"12"_s << keys("Ctrl+A, Ctrl+X, Ctrl+V") << u"12"_s << 0;
 
     // Pasted text is not filtered, and maxLength cuts it between whole
     // characters.
-    QTest::newRow("letters unfiltered") << QS("") << paste("ab", "Ctrl+V") << QS("ab") << 0;
-    QTest::newRow("cut to two characters") << QS("") << paste("abcdef", "Ctrl+V") << QS("ab") << 0;
-    QTest::newRow("after a digit") << QS("5") << paste("xyz", "Ctrl+V") << QS("5x") << 0;
-    QTest::newRow("into a full box") << QS("12") << paste("3", "Ctrl+V") << QS("12") << 0;
-    QTest::newRow("over all") << QS("12") << paste("abc", "Ctrl+A, Ctrl+V") << QS("ab") << 0;
-    QTest::newRow("with Shift+Insert") << QS("") << paste("a1", "Shift+Ins") << QS("a1") << 0;
-    QTest::newRow("cut before an emoji") << QS("") << paste("1😀", "Ctrl+V") << QS("1") << 0;
-    QTest::newRow("emoji after a digit") << QS("5") << paste("😀", "Ctrl+V") << QS("5") << 0;
-    QTest::newRow("emoji before a digit") << QS("5") << paste("😀", "Home, Ctrl+V") << QS("5") << 0;
-    QTest::newRow("U+1D7D8 before 5") << QS("5") << paste("𝟘", "Home, Ctrl+V") << QS("5") << 0;
-    QTest::newRow("emoji fits whole") << QS("") << paste("😀1", "Ctrl+V") << QS("😀") << 0;
+    QTest::newRow("letters unfiltered") << u""_s << paste("ab", "Ctrl+V") << u"ab"_s << 0;
+    QTest::newRow("cut to two characters") << u""_s << paste("abcdef", "Ctrl+V") << u"ab"_s << 0;
+    QTest::newRow("after a digit") << u"5"_s << paste("xyz", "Ctrl+V") << u"5x"_s << 0;
+    QTest::newRow("into a full box") << u"12"_s << paste("3", "Ctrl+V") << u"12"_s << 0;
+    QTest::newRow("over all") << u"12"_s << paste("abc", "Ctrl+A, Ctrl+V") << u"ab"_s << 0;
+    QTest::newRow("with Shift+Insert") << u""_s << paste("a1", "Shift+Ins") << u"a1"_s << 0;
+    QTest::newRow("cut before an emoji") << u""_s << paste("1😀", "Ctrl+V") << u"1"_s << 0;
+    QTest::newRow("emoji after a digit") << u"5"_s << paste("😀", "Ctrl+V") << u"5"_s << 0;
+    QTest::newRow("emoji before a digit") << u"5"_s << paste("😀", "Home, Ctrl+V") << u"5"_s << 0;
+    QTest::newRow("U+1D7D8 before 5") << u"5"_s << paste("𝟘", "Home, Ctrl+V") << u"5"_s << 0;
+    QTest::newRow("emoji fits whole") << u""_s << paste("😀1", "Ctrl+V") << u"😀"_s << 0;
 }
 
-void SpinEditTest::testEditing() {
+void SpinEditTest::editing() {
     QFETCH(QString, start);
     QFETCH(Edit, edit);
     QFETCH(QString, expected);
@@ -231,25 +234,25 @@ void SpinEditTest::testEditing() {
     QVERIFY(ten->hasFocus());
 }
 
-void SpinEditTest::testComposedInput_data() {
+void SpinEditTest::composedInput_data() {
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("preedit");
     QTest::addColumn<QString>("commit");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("refusals");
 
-    QTest::newRow("dead acute and e") << QS("1") << QS("´") << QS("é") << QS("1") << 1;
-    QTest::newRow("dead circumflex and a") << QS("1") << QS("^") << QS("â") << QS("1") << 1;
-    QTest::newRow("Compose o c") << QS("") << QS("") << QS("©") << QS("") << 1;
-    QTest::newRow("a digit among letters") << QS("") << QS("") << QS("5a") << QS("") << 1;
-    QTest::newRow("full-width digit") << QS("") << QS("") << QS("８") << QS("") << 1;
-    QTest::newRow("digit") << QS("1") << QS("") << QS("5") << QS("15") << 0;
-    QTest::newRow("sign and decimal comma") << QS("") << QS("") << QS("-,") << QS("-,") << 0;
-    QTest::newRow("digit on a full box") << QS("12") << QS("") << QS("3") << QS("12") << 0;
+    QTest::newRow("dead acute and e") << u"1"_s << u"´"_s << u"é"_s << u"1"_s << 1;
+    QTest::newRow("dead circumflex and a") << u"1"_s << u"^"_s << u"â"_s << u"1"_s << 1;
+    QTest::newRow("Compose o c") << u""_s << u""_s << u"©"_s << u""_s << 1;
+    QTest::newRow("a digit among letters") << u""_s << u""_s << u"5a"_s << u""_s << 1;
+    QTest::newRow("full-width digit") << u""_s << u""_s << u"８"_s << u""_s << 1;
+    QTest::newRow("digit") << u"1"_s << u""_s << u"5"_s << u"15"_s << 0;
+    QTest::newRow("sign and decimal comma") << u""_s << u""_s << u"-,"_s << u"-,"_s << 0;
+    QTest::newRow("digit on a full box") << u"12"_s << u""_s << u"3"_s << u"12"_s << 0;
 }
 
 // An input method first shows what it composes, then commits it.
-void SpinEditTest::testComposedInput() {
+void SpinEditTest::composedInput() {
     QFETCH(QString, start);
     QFETCH(QString, preedit);
     QFETCH(QString, commit);
@@ -271,7 +274,7 @@ void SpinEditTest::testComposedInput() {
         QCOMPARE(ten->inputMethodQuery(Qt::ImCursorRectangle).toRect(), cursor);
 }
 
-void SpinEditTest::testArrowButtonLayout() {
+void SpinEditTest::arrowButtonLayout() {
     const QRect up = arrowButton(ten, 1);
     const QRect down = arrowButton(ten, -1);
     const QRect text = ten->findChild<QLineEdit*>()->geometry();
@@ -305,7 +308,7 @@ void SpinEditTest::stepByButton(const QString& start, int step) {
     QCOMPARE(ten->text(), pressed);
 }
 
-void SpinEditTest::testStep_data() {
+void SpinEditTest::step_data() {
     QTest::addColumn<Step>("way");
     QTest::addColumn<int>("min");
     QTest::addColumn<int>("max");
@@ -316,9 +319,9 @@ void SpinEditTest::testStep_data() {
     struct Case {
         const char* name;
         int min, max;
-        const char* start;
+        QString start;
         int step;
-        const char* expected;
+        QString expected;
     };
     const Case cases[] = {
         {"up", 0, 10, "5", 1, "6"},
@@ -344,10 +347,10 @@ void SpinEditTest::testStep_data() {
     for (const auto& [wayName, way] : ways)
         for (const Case& c : cases)
             QTest::addRow("%s, by %s", c.name, wayName)
-                << way << c.min << c.max << QS(c.start) << c.step << QS(c.expected);
+                << way << c.min << c.max << c.start << c.step << c.expected;
 }
 
-void SpinEditTest::testStep() {
+void SpinEditTest::step() {
     QFETCH(Step, way);
     QFETCH(int, min);
     QFETCH(int, max);
@@ -366,20 +369,20 @@ void SpinEditTest::testStep() {
     QVERIFY(ten->hasFocus());
 }
 
-void SpinEditTest::testAutoRepeat_data() {
+void SpinEditTest::autoRepeat_data() {
     QTest::addColumn<QString>("start");
     QTest::addColumn<int>("step");
     QTest::addColumn<int>("lowest");
     QTest::addColumn<int>("highest");
 
     // A press steps, and so do the repeats at about 400, 500 and 600 ms.
-    QTest::newRow("rises") << QS("0") << 1 << 3 << 7;
-    QTest::newRow("falls") << QS("20") << -1 << 13 << 17;
-    QTest::newRow("stops at the maximum") << QS("18") << 1 << 20 << 20;
-    QTest::newRow("stops at the minimum") << QS("2") << -1 << 0 << 0;
+    QTest::newRow("rises") << u"0"_s << 1 << 3 << 7;
+    QTest::newRow("falls") << u"20"_s << -1 << 13 << 17;
+    QTest::newRow("stops at the maximum") << u"18"_s << 1 << 20 << 20;
+    QTest::newRow("stops at the minimum") << u"2"_s << -1 << 0 << 0;
 }
 
-void SpinEditTest::testAutoRepeat() {
+void SpinEditTest::autoRepeat() {
     QFETCH(QString, start);
     QFETCH(int, step);
     QFETCH(int, lowest);
@@ -401,31 +404,31 @@ void SpinEditTest::testAutoRepeat() {
 
 // A text in a box of 0..10 or 0..20, the text after leaving the box, the
 // text when the value is taken, and the value read.
-void SpinEditTest::testFocusOut_data() {
+void SpinEditTest::focusOut_data() {
     QTest::addColumn<int>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("leaving");
     QTest::addColumn<QString>("inUse");
     QTest::addColumn<int>("value");
 
-    QTest::newRow("above 0..10") << 10 << QS("99") << QS("10") << QS("10") << 10;
-    QTest::newRow("above 0..20") << 20 << QS("99") << QS("20") << QS("20") << 20;
-    QTest::newRow("below") << 10 << QS("-5") << QS("0") << QS("0") << 0;
-    QTest::newRow("inside, with a sign") << 10 << QS("+3") << QS("+3") << QS("+3") << 3;
-    QTest::newRow("inside, with a leading zero") << 20 << QS("07") << QS("07") << QS("07") << 7;
-    QTest::newRow("empty") << 10 << QS("") << QS("") << QS("0") << 0;
-    QTest::newRow("lone minus") << 10 << QS("-") << QS("-") << QS("0") << 0;
-    QTest::newRow("lone plus") << 20 << QS("+") << QS("+") << QS("0") << 0;
-    QTest::newRow("decimal comma") << 10 << QS("1,") << QS("1,") << QS("0") << 0;
-    QTest::newRow("decimal point") << 10 << QS("1.") << QS("1.") << QS("0") << 0;
-    QTest::newRow("pasted letters") << 10 << QS("ab") << QS("ab") << QS("0") << 0;
-    QTest::newRow("inside, with a space") << 10 << QS(" 5") << QS(" 5") << QS(" 5") << 5;
-    QTest::newRow("Arabic-Indic, above") << 20 << QS("٩٩") << QS("20") << QS("20") << 20;
-    QTest::newRow("Arabic-Indic, at the maximum") << 20 << QS("٢٠") << QS("٢٠") << QS("٢٠") << 20;
-    QTest::newRow("full-width, below") << 10 << QS("-１") << QS("0") << QS("0") << 0;
+    QTest::newRow("above 0..10") << 10 << u"99"_s << u"10"_s << u"10"_s << 10;
+    QTest::newRow("above 0..20") << 20 << u"99"_s << u"20"_s << u"20"_s << 20;
+    QTest::newRow("below") << 10 << u"-5"_s << u"0"_s << u"0"_s << 0;
+    QTest::newRow("inside, with a sign") << 10 << u"+3"_s << u"+3"_s << u"+3"_s << 3;
+    QTest::newRow("inside, with a leading zero") << 20 << u"07"_s << u"07"_s << u"07"_s << 7;
+    QTest::newRow("empty") << 10 << u""_s << u""_s << u"0"_s << 0;
+    QTest::newRow("lone minus") << 10 << u"-"_s << u"-"_s << u"0"_s << 0;
+    QTest::newRow("lone plus") << 20 << u"+"_s << u"+"_s << u"0"_s << 0;
+    QTest::newRow("decimal comma") << 10 << u"1,"_s << u"1,"_s << u"0"_s << 0;
+    QTest::newRow("decimal point") << 10 << u"1."_s << u"1."_s << u"0"_s << 0;
+    QTest::newRow("pasted letters") << 10 << u"ab"_s << u"ab"_s << u"0"_s << 0;
+    QTest::newRow("inside, with a space") << 10 << u" 5"_s << u" 5"_s << u" 5"_s << 5;
+    QTest::newRow("Arabic-Indic, above") << 20 << u"٩٩"_s << u"20"_s << u"20"_s << 20;
+    QTest::newRow("Arabic-Indic, at the maximum") << 20 << u"٢٠"_s << u"٢٠"_s << u"٢٠"_s << 20;
+    QTest::newRow("full-width, below") << 10 << u"-１"_s << u"0"_s << u"0"_s << 0;
 }
 
-void SpinEditTest::testFocusOut() {
+void SpinEditTest::focusOut() {
     QFETCH(int, box);
     QFETCH(QString, text);
     QFETCH(QString, leaving);
@@ -440,7 +443,7 @@ void SpinEditTest::testFocusOut() {
     QCOMPARE(edit->value(), value);
 }
 
-void SpinEditTest::testShowValueInUse() {
+void SpinEditTest::showValueInUse() {
     QFETCH(int, box);
     QFETCH(QString, text);
     QFETCH(QString, inUse);
@@ -454,41 +457,41 @@ void SpinEditTest::testShowValueInUse() {
     QCOMPARE(edit->value(), value);
 }
 
-void SpinEditTest::testValue_data() {
+void SpinEditTest::value_data() {
     QTest::addColumn<int>("min");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("value");
 
-    QTest::newRow("digit") << 0 << QS("7") << 7;
-    QTest::newRow("negative") << 0 << QS("-5") << -5;
-    QTest::newRow("plus sign") << 0 << QS("+3") << 3;
-    QTest::newRow("above the range, unchecked") << 0 << QS("99") << 99;
-    QTest::newRow("leading zeros") << 0 << QS("007") << 7;
-    QTest::newRow("beyond int, high") << 0 << QS("99999999999") << INT_MAX;
-    QTest::newRow("beyond int, low") << 0 << QS("-99999999999") << INT_MIN;
-    QTest::newRow("empty") << 3 << QS("") << 3;
-    QTest::newRow("lone minus") << 3 << QS("-") << 3;
-    QTest::newRow("lone plus") << 3 << QS("+") << 3;
-    QTest::newRow("two signs") << 3 << QS("+-5") << 3;
-    QTest::newRow("sign after the digit") << 3 << QS("5-") << 3;
-    QTest::newRow("decimal comma") << 3 << QS("1,5") << 3;
-    QTest::newRow("trailing point") << 3 << QS("1.") << 3;
-    QTest::newRow("letters") << 3 << QS("ab") << 3;
-    QTest::newRow("leading space") << 3 << QS(" 5") << 5;
-    QTest::newRow("trailing space") << 3 << QS("5 ") << 5;
-    QTest::newRow("trailing newline") << 3 << QS("5\n") << 5;
-    QTest::newRow("spaces around a sign") << 3 << QS(" -5 ") << -5;
-    QTest::newRow("space inside") << 3 << QS("1 2") << 3;
-    QTest::newRow("space after the sign") << 3 << QS("- 5") << 3;
-    QTest::newRow("Arabic-Indic digit") << 3 << QS("٧") << 7;
-    QTest::newRow("full-width digits") << 3 << QS("-１８") << -18;
-    QTest::newRow("mixed scripts") << 3 << QS("1٣") << 13;
-    QTest::newRow("digit beyond 16 bits") << 3 << QS("\U0001D7D5") << 7;
-    QTest::newRow("superscript is no decimal digit") << 3 << QS("²") << 3;
-    QTest::newRow("Roman numeral is no decimal digit") << 3 << QS("Ⅻ") << 3;
+    QTest::newRow("digit") << 0 << u"7"_s << 7;
+    QTest::newRow("negative") << 0 << u"-5"_s << -5;
+    QTest::newRow("plus sign") << 0 << u"+3"_s << 3;
+    QTest::newRow("above the range, unchecked") << 0 << u"99"_s << 99;
+    QTest::newRow("leading zeros") << 0 << u"007"_s << 7;
+    QTest::newRow("beyond int, high") << 0 << u"99999999999"_s << INT_MAX;
+    QTest::newRow("beyond int, low") << 0 << u"-99999999999"_s << INT_MIN;
+    QTest::newRow("empty") << 3 << u""_s << 3;
+    QTest::newRow("lone minus") << 3 << u"-"_s << 3;
+    QTest::newRow("lone plus") << 3 << u"+"_s << 3;
+    QTest::newRow("two signs") << 3 << u"+-5"_s << 3;
+    QTest::newRow("sign after the digit") << 3 << u"5-"_s << 3;
+    QTest::newRow("decimal comma") << 3 << u"1,5"_s << 3;
+    QTest::newRow("trailing point") << 3 << u"1."_s << 3;
+    QTest::newRow("letters") << 3 << u"ab"_s << 3;
+    QTest::newRow("leading space") << 3 << u" 5"_s << 5;
+    QTest::newRow("trailing space") << 3 << u"5 "_s << 5;
+    QTest::newRow("trailing newline") << 3 << u"5\n"_s << 5;
+    QTest::newRow("spaces around a sign") << 3 << u" -5 "_s << -5;
+    QTest::newRow("space inside") << 3 << u"1 2"_s << 3;
+    QTest::newRow("space after the sign") << 3 << u"- 5"_s << 3;
+    QTest::newRow("Arabic-Indic digit") << 3 << u"٧"_s << 7;
+    QTest::newRow("full-width digits") << 3 << u"-１８"_s << -18;
+    QTest::newRow("mixed scripts") << 3 << u"1٣"_s << 13;
+    QTest::newRow("digit beyond 16 bits") << 3 << u"\U0001D7D5"_s << 7;
+    QTest::newRow("superscript is no decimal digit") << 3 << u"²"_s << 3;
+    QTest::newRow("Roman numeral is no decimal digit") << 3 << u"Ⅻ"_s << 3;
 }
 
-void SpinEditTest::testValue() {
+void SpinEditTest::value() {
     QFETCH(int, min);
     QFETCH(QString, text);
     QFETCH(int, value);
@@ -501,21 +504,21 @@ void SpinEditTest::testValue() {
     QCOMPARE(ten->value(), value);
 }
 
-void SpinEditTest::testSetValue_data() {
+void SpinEditTest::setValue_data() {
     QTest::addColumn<int>("min");
     QTest::addColumn<int>("max");
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("inside") << 0 << 10 << 7 << QS("7");
-    QTest::newRow("above") << 0 << 10 << 99 << QS("10");
-    QTest::newRow("below") << 0 << 10 << -5 << QS("0");
-    QTest::newRow("lowest int") << 0 << 10 << INT_MIN << QS("0");
-    QTest::newRow("inside a negative range") << -9 << -5 << -7 << QS("-7");
-    QTest::newRow("above a negative range") << -9 << -5 << 0 << QS("-5");
+    QTest::newRow("inside") << 0 << 10 << 7 << u"7"_s;
+    QTest::newRow("above") << 0 << 10 << 99 << u"10"_s;
+    QTest::newRow("below") << 0 << 10 << -5 << u"0"_s;
+    QTest::newRow("lowest int") << 0 << 10 << INT_MIN << u"0"_s;
+    QTest::newRow("inside a negative range") << -9 << -5 << -7 << u"-7"_s;
+    QTest::newRow("above a negative range") << -9 << -5 << 0 << u"-5"_s;
 }
 
-void SpinEditTest::testSetValue() {
+void SpinEditTest::setValue() {
     QFETCH(int, min);
     QFETCH(int, max);
     QFETCH(int, value);
@@ -530,25 +533,25 @@ void SpinEditTest::testSetValue() {
 
 // A screen reader sets the value of the 0..20 box, which shows 10, as a
 // double.
-void SpinEditTest::testAccessibleValue_data() {
+void SpinEditTest::accessibleValue_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("expected");
     constexpr double infinity = std::numeric_limits<double>::infinity();
 
-    QTest::newRow("inside") << 7.0 << QS("7");
-    QTest::newRow("rounded") << 7.6 << QS("8");
-    QTest::newRow("above") << 99.0 << QS("20");
-    QTest::newRow("below") << -5.0 << QS("0");
-    QTest::newRow("just above int") << 2147483648.0 << QS("20");
-    QTest::newRow("just below int") << -2147483649.0 << QS("0");
-    QTest::newRow("far above int") << 1e20 << QS("20");
-    QTest::newRow("far below int") << -1e20 << QS("0");
-    QTest::newRow("infinity") << infinity << QS("20");
-    QTest::newRow("minus infinity") << -infinity << QS("0");
-    QTest::newRow("NaN changes nothing") << std::nan("") << QS("10");
+    QTest::newRow("inside") << 7.0 << u"7"_s;
+    QTest::newRow("rounded") << 7.6 << u"8"_s;
+    QTest::newRow("above") << 99.0 << u"20"_s;
+    QTest::newRow("below") << -5.0 << u"0"_s;
+    QTest::newRow("just above int") << 2147483648.0 << u"20"_s;
+    QTest::newRow("just below int") << -2147483649.0 << u"0"_s;
+    QTest::newRow("far above int") << 1e20 << u"20"_s;
+    QTest::newRow("far below int") << -1e20 << u"0"_s;
+    QTest::newRow("infinity") << infinity << u"20"_s;
+    QTest::newRow("minus infinity") << -infinity << u"0"_s;
+    QTest::newRow("NaN changes nothing") << std::nan("") << u"10"_s;
 }
 
-void SpinEditTest::testAccessibleValue() {
+void SpinEditTest::accessibleValue() {
     QFETCH(double, value);
     QFETCH(QString, expected);
     QAccessibleValueInterface* accessible =
@@ -561,7 +564,7 @@ void SpinEditTest::testAccessibleValue() {
     QCOMPARE(accessible->currentValue().toInt(), expected.toInt());
 }
 
-void SpinEditTest::testRange_data() {
+void SpinEditTest::range_data() {
     QTest::addColumn<Limit>("set");
     QTest::addColumn<int>("limit");
     QTest::addColumn<int>("min");
@@ -575,7 +578,7 @@ void SpinEditTest::testRange_data() {
     QTest::newRow("maximum below the minimum lowers it") << maximum << -3 << -3 << -3;
 }
 
-void SpinEditTest::testRange() {
+void SpinEditTest::range() {
     QFETCH(Limit, set);
     QFETCH(int, limit);
     QFETCH(int, min);
@@ -590,7 +593,7 @@ void SpinEditTest::testRange() {
 }
 
 // A form's generated code may set them by name.
-void SpinEditTest::testProperties() {
+void SpinEditTest::properties() {
     QVERIFY(ten->setProperty("minValue", 2));
     QVERIFY(ten->setProperty("maxValue", 6));
     QVERIFY(ten->setProperty("value", 9));
@@ -601,7 +604,7 @@ void SpinEditTest::testProperties() {
     QCOMPARE(ten->property("maxValue").toInt(), 6);
 }
 
-void SpinEditTest::testSelectAllAtStart() {
+void SpinEditTest::selectAllAtStart() {
     QVERIFY(ten->hasFocus());
     QCOMPARE(ten->selectedText(), QStringLiteral("5"));
 }
@@ -639,7 +642,7 @@ void SpinEditTest::clickIntoTheText(const QString& text) {
     QTest::mouseClick(twenty, Qt::LeftButton, {}, QPoint(4, twenty->height() / 2));
 }
 
-void SpinEditTest::testSelectAllOnFocus_data() {
+void SpinEditTest::selectAllOnFocus_data() {
     QTest::addColumn<FocusWay>("way");
     QTest::addColumn<bool>("selected");
 
@@ -650,7 +653,7 @@ void SpinEditTest::testSelectAllOnFocus_data() {
     QTest::newRow("mouse click") << FocusWay(&SpinEditTest::clickIntoTheText) << false;
 }
 
-void SpinEditTest::testSelectAllOnFocus() {
+void SpinEditTest::selectAllOnFocus() {
     QFETCH(FocusWay, way);
     QFETCH(bool, selected);
     const QString text = QStringLiteral("12");
@@ -664,7 +667,7 @@ void SpinEditTest::testSelectAllOnFocus() {
 
 // A popup, such as the context menu, interrupts the edit only for a while:
 // the text is neither corrected when it opens nor selected when it closes.
-void SpinEditTest::testPopupKeepsTheEdit() {
+void SpinEditTest::popupKeepsTheEdit() {
     enter(twenty, "99");
     QMenu menu;
     menu.addAction(QStringLiteral("Eintrag"));

@@ -2,11 +2,9 @@
 // and mouse events on the real widgets, dialogs answered as they open, and
 // the program's end recorded instead of carried out.
 
-#include "Ackermann.h"
 #include "Application.h"
-#include "Dialogs.h"
-#include "ResultList.h"
-#include "SpinEdit.h"
+#include "WindowFixture.h"
+#include "WindowManager.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -29,14 +27,12 @@
 #include <memory>
 #include <new>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
-namespace {
+using namespace Qt::Literals::StringLiterals;
 
-// A table cell's text, so that a row's texts stay on one line.
-QString QS(const char* text) {
-    return QString::fromUtf8(text);
-}
+namespace {
 
 const Dialog closeQuestion{
     "Bestätigung", "Die Berechnung abgebrechen?", QMessageBox::Question, {"&Ja", "&Nein"}};
@@ -130,35 +126,47 @@ class FailingPaint : public QWidget {
     void paintEvent(QPaintEvent*) override { throw std::bad_alloc(); }
 };
 
+// Stands in for the desktop session's manager, which only Qt makes: lets
+// the window ask or not, and records whether it cancels the session's end.
+struct SessionManager {
+    bool mayAsk = true;
+    bool cancelled = false;
+
+    bool allowsInteraction() const { return mayAsk; }
+    void release() {}
+    void cancel() { cancelled = true; }
+};
+
+// A way to ask the window to close, and whether it did: a close request, or
+// the end of the desktop session, which goes on unless the window cancels it.
+using CloseWay = bool (*)(TAcker*);
+
+bool closeRequest(TAcker* window) {
+    return window->close();
+}
+
+bool sessionEnd(TAcker* window) {
+    SessionManager manager;
+    window->commitData(manager);
+    return !manager.cancelled;
+}
+
 // The argument that has this test program draw a FailingPaint as its only
 // work, and end as the program ends on such an error.
 const char* const failInAPaintEvent = "--fail-in-a-paint-event";
 
 } // namespace
 
-class WindowTest : public QObject {
+Q_DECLARE_METATYPE(CloseWay)
+
+class WindowTest : public QObject, private WindowFixture {
     Q_OBJECT
 
   private:
-    std::unique_ptr<TAcker> window;
-    std::unique_ptr<DialogAnswerer> unexpectedDialogs;
     int halts = 0;
     int endsOnError = 0;
 
     static TApplication* application() { return static_cast<TApplication*>(qApp); }
-
-    SpinEdit* box(const char* name) { return window->findChild<SpinEdit*>(name); }
-    QPushButton* rechne() { return window->findChild<QPushButton*>("Rechne"); }
-    QString tiefe() { return window->findChild<QLabel*>("Tiefe")->text(); }
-    Evaluator& evaluator() { return window->rechner; }
-    ResultList* list() { return window->findChild<ResultList*>("Ausgabe"); }
-
-    QStringList lines() {
-        QStringList result;
-        for (int i = 0; i < list()->count(); ++i)
-            result << list()->item(i)->text();
-        return result;
-    }
 
     void enter(const char* name, const QString& text) {
         SpinEdit* edit = box(name);
@@ -209,21 +217,16 @@ class WindowTest : public QObject {
     }
 
     void init() {
-        unexpectedDialogs = std::make_unique<DialogAnswerer>(std::vector<DialogAnswerer::Action>{});
-        window = std::make_unique<TAcker>();
         halts = 0;
-        window->Halt = [this] { ++halts; };
         endsOnError = 0;
         application()->endOnError = [this] { ++endsOnError; };
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        openWindow();
+        window->Halt = [this] { ++halts; };
     }
 
     void cleanup() {
         window->Halt = [] {};
-        window.reset();
-        unexpectedDialogs.reset();
+        closeWindow();
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY2(endsOnError == 0, "the program ended for an error that left an event handler");
     }
@@ -327,9 +330,10 @@ class WindowTest : public QObject {
         QTest::addColumn<QString>("yAfter");
         QTest::addColumn<Dialogs>("boxes");
         struct Case {
-            const char *name, *x, *y;
+            const char* name;
+            QString x, y;
             QStringList expected;
-            const char *count, *xAfter, *yAfter;
+            QString count, xAfter, yAfter;
             Dialogs boxes;
         };
         const Case cases[] = {
@@ -341,8 +345,8 @@ class WindowTest : public QObject {
             {"x 99 becomes 10", "99", "0", {}, "10000", "10", "0", {errorBox("Stack-Überlauf.")}},
         };
         for (const Case& c : cases)
-            QTest::newRow(c.name) << QS(c.x) << QS(c.y) << c.expected << QS(c.count) << QS(c.xAfter)
-                                  << QS(c.yAfter) << c.boxes;
+            QTest::newRow(c.name) << c.x << c.y << c.expected << c.count << c.xAfter << c.yAfter
+                                  << c.boxes;
     }
     void computations() {
         QFETCH(QString, x);
@@ -364,9 +368,9 @@ class WindowTest : public QObject {
     void pastedNumbersCompute_data() {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("line");
-        QTest::newRow("leading space") << QS(" 5") << QS("         6");
-        QTest::newRow("trailing space") << QS("7 ") << QS("         8");
-        QTest::newRow("full-width digit") << QS("８") << QS("         9");
+        QTest::newRow("leading space") << u" 5"_s << u"         6"_s;
+        QTest::newRow("trailing space") << u"7 "_s << u"         8"_s;
+        QTest::newRow("full-width digit") << u"８"_s << u"         9"_s;
     }
     void pastedNumbersCompute() {
         QFETCH(QString, pasted);
@@ -418,7 +422,8 @@ class WindowTest : public QObject {
         QTest::addColumn<QString>("xAfter");
         QTest::addColumn<QString>("yAfter");
         struct Case {
-            const char *name, *x, *y, *line, *xAfter, *yAfter;
+            const char* name;
+            QString x, y, line, xAfter, yAfter;
         };
         const Case cases[] = {
             {"y below the range", "0", "-1", "         1", "0", "0"},
@@ -427,8 +432,7 @@ class WindowTest : public QObject {
             {"no number shows the 0 it reads as", "0", "ab", "         1", "0", "0"},
         };
         for (const Case& c : cases)
-            QTest::newRow(c.name) << QS(c.x) << QS(c.y) << QS(c.line) << QS(c.xAfter)
-                                  << QS(c.yAfter);
+            QTest::newRow(c.name) << c.x << c.y << c.line << c.xAfter << c.yAfter;
     }
     void boxesSetWithoutTheFocusAreCorrectedAtTheClick() {
         QFETCH(QString, x);
@@ -484,7 +488,10 @@ class WindowTest : public QObject {
         QCOMPARE(tiefe(), count);
     }
 
+    // Every close request asks, and so does the end of the desktop session,
+    // which Nein cancels.
     void closeQuery_data() {
+        QTest::addColumn<CloseWay>("way");
         QTest::addColumn<DialogAnswerer::Action>("answer");
         QTest::addColumn<DialogAnswerer::Action>("closeWarning");
         QTest::addColumn<int>("halts");
@@ -494,23 +501,49 @@ class WindowTest : public QObject {
         const A::Action enter = A::key(Qt::Key_Return), escape = A::key(Qt::Key_Escape);
         const A::Action closeBox = A::closeBox(), none;
         const Dialogs asked{closeQuestion}, ended{closeQuestion, endWarning};
-        QTest::newRow("Nein") << nein << none << 0 << asked;
-        QTest::newRow("Escape") << escape << none << 0 << asked;
-        QTest::newRow("close box") << closeBox << none << 0 << asked;
-        QTest::newRow("Ja, then OK") << ja << ok << 1 << ended;
-        QTest::newRow("Enter, then Escape") << enter << escape << 1 << ended;
-        QTest::newRow("Ja, then close box") << ja << closeBox << 1 << ended;
+        struct Case {
+            const char* name;
+            A::Action answer, closeWarning;
+            int halts;
+            Dialogs boxes;
+        };
+        const Case cases[] = {
+            {"Nein", nein, none, 0, asked},
+            {"Escape", escape, none, 0, asked},
+            {"close box", closeBox, none, 0, asked},
+            {"Ja, then OK", ja, ok, 1, ended},
+            {"Enter, then Escape", enter, escape, 1, ended},
+            {"Ja, then close box", ja, closeBox, 1, ended},
+        };
+        const std::pair<const char*, CloseWay> ways[] = {{"close request", &closeRequest},
+                                                         {"session end", &sessionEnd}};
+        for (const auto& [wayName, way] : ways)
+            for (const Case& c : cases)
+                QTest::addRow("%s, %s", wayName, c.name)
+                    << way << c.answer << c.closeWarning << c.halts << c.boxes;
     }
     void closeQuery() {
+        QFETCH(CloseWay, way);
         QFETCH(DialogAnswerer::Action, answer);
         QFETCH(DialogAnswerer::Action, closeWarning);
         QFETCH(int, halts);
         QFETCH(Dialogs, boxes);
         DialogAnswerer answerer({answer, closeWarning});
-        const bool closed = window->close();
+        const bool closed = way(window.get());
         QCOMPARE(this->halts, halts);
         QCOMPARE(closed, halts > 0);
         QCOMPARE(answerer.shown, boxes);
+    }
+
+    // Where the session manager does not let the program ask, the session
+    // ends without the question.
+    void sessionEndWithoutInteraction() {
+        SessionManager manager;
+        manager.mayAsk = false;
+        window->commitData(manager);
+        QVERIFY(!manager.cancelled);
+        QCOMPARE(unexpectedDialogs->shown, Dialogs{});
+        QCOMPARE(halts, 0);
     }
 
     void errorIsReportedAndTheWindowWorksOn() {
@@ -549,7 +582,7 @@ class WindowTest : public QObject {
             const char* name;
             std::function<void()> beforeTheBox;
             DialogAnswerer::Action firstAnswer;
-            const char* written;
+            QString written;
             Dialogs boxes;
         };
         const Case cases[] = {
@@ -557,7 +590,7 @@ class WindowTest : public QObject {
             {"while the box is open", shows, clickWhileOpen, "Zu wenig Arbeitsspeicher.\n", twice},
         };
         for (const Case& c : cases)
-            QTest::newRow(c.name) << c.beforeTheBox << c.firstAnswer << QS(c.written) << c.boxes;
+            QTest::newRow(c.name) << c.beforeTheBox << c.firstAnswer << c.written << c.boxes;
     }
     void reportNeverFails() {
         QFETCH(std::function<void()>, beforeTheBox);
@@ -693,6 +726,28 @@ class WindowTest : public QObject {
         QVERIFY(window->isVisible());
     }
 
+    // A request answered Nein is done with: the next error box does not
+    // bring its question back. Run also on an X desktop, where the window
+    // sees the window manager's request before Qt's close event.
+    void aCloseAnsweredNeinIsNotAskedAgain_data() {
+        QTest::addColumn<bool>("byTheWindowManager");
+        QTest::newRow("close event") << false;
+        QTest::newRow("window manager") << true;
+    }
+    void aCloseAnsweredNeinIsNotAskedAgain() {
+        QFETCH(bool, byTheWindowManager);
+        DialogAnswerer answerer({DialogAnswerer::press("&Nein"), DialogAnswerer::press("OK")});
+        if (!byTheWindowManager)
+            window->close();
+        else if (!requestCloseAsTheWindowManager(window.get()))
+            QSKIP("no window manager's close request under this platform");
+        // The window manager's request comes through the X server.
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.shown, Dialogs{closeQuestion}, 10000);
+        compute("5", "1");
+        QCOMPARE(answerer.shown, (Dialogs{closeQuestion, errorBox("Stack-Überlauf.")}));
+        QVERIFY(window->isVisible());
+    }
+
     // X repeats a held key as further presses, each marked as a repeat.
     void heldKeyPressesRechneOnce_data() {
         QTest::addColumn<int>("key");
@@ -752,7 +807,7 @@ class WindowTest : public QObject {
         QMetaObject::Connection preset;
         preset = connect(list()->model(), &QAbstractItemModel::modelReset, this, [&] {
             disconnect(preset);
-            evaluator().Zaehler = 9997;
+            window->evaluator().Zaehler = 9997;
         });
         Qt::CursorShape duringOuter = Qt::ArrowCursor;
         bool normalAfterNested = false;
@@ -781,10 +836,10 @@ class WindowTest : public QObject {
         QTest::addColumn<bool>("byMenu");
         QTest::addColumn<mpz_class>("expected");
         const mpz_class ak42 = (mpz_class(1) << 65536) - 3, ak320 = (1 << 23) - 3;
-        QTest::newRow("Ctrl+C, AK(4, 2)") << QS("4") << QS("2") << false << ak42;
-        QTest::newRow("Kopieren, AK(4, 2)") << QS("4") << QS("2") << true << ak42;
-        QTest::newRow("Ctrl+C, AK(3, 20)") << QS("3") << QS("20") << false << ak320;
-        QTest::newRow("Kopieren, AK(0, 0)") << QS("0") << QS("0") << true << mpz_class(1);
+        QTest::newRow("Ctrl+C, AK(4, 2)") << u"4"_s << u"2"_s << false << ak42;
+        QTest::newRow("Kopieren, AK(4, 2)") << u"4"_s << u"2"_s << true << ak42;
+        QTest::newRow("Ctrl+C, AK(3, 20)") << u"3"_s << u"20"_s << false << ak320;
+        QTest::newRow("Kopieren, AK(0, 0)") << u"0"_s << u"0"_s << true << mpz_class(1);
     }
     void copyTheWholeNumber() {
         QFETCH(QString, x);

@@ -58,10 +58,8 @@ TAcker::TAcker(QWidget* parent)
       rechner({[] { QCoreApplication::processEvents(); },
                [this](const std::string& count) { showCount(count); }}),
       errorBox(QMessageBox::Critical, applicationTitle(), QString()) {
-    // The pictures are compiled into this static library, whose resources
-    // nothing registers by itself.
-    Q_INIT_RESOURCE(Ackermann);
     ui.setupUi(this);
+    connect(ui.Rechne, &QPushButton::clicked, this, &TAcker::RechneClick);
     // An icon takes the picture's @2x version on a screen that needs it; a
     // pixmap as the layout loads it does not.
     ui.FiboBild->setPixmap(QIcon(":/FiboBild.png").pixmap(ui.FiboBild->size(), devicePixelRatio()));
@@ -80,17 +78,7 @@ TAcker::TAcker(QWidget* parent)
     for (QLabel* label : findChildren<QLabel*>())
         label->adjustSize();
     placeOnScreen();
-    // The end of the desktop session is a close request too, where the
-    // session manager lets the program ask.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (!manager.allowsInteraction())
-            return;
-        bool canClose = true;
-        FormCloseQuery(canClose);
-        manager.release();
-        if (!canClose)
-            manager.cancel();
-    });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TAcker::commitData<QSessionManager>);
 }
 
 // Centred on the screen. A window larger than its screen, as at a large
@@ -180,8 +168,7 @@ void TAcker::askPostponedClose() {
     if (!closeRequested)
         return;
     closeRequested = false;
-    bool canClose = true;
-    FormCloseQuery(canClose);
+    FormCloseQuery();
 }
 
 void TAcker::closeEvent(QCloseEvent* event) {
@@ -191,18 +178,15 @@ void TAcker::closeEvent(QCloseEvent* event) {
         closeRequested = true;
         return;
     }
-    bool canClose = true;
-    FormCloseQuery(canClose);
-    event->setAccepted(canClose);
+    event->setAccepted(FormCloseQuery());
 }
 
-void TAcker::FormCloseQuery(bool& canClose) {
-    if (!askToAbort()) {
-        canClose = false;
-        return;
-    }
+bool TAcker::FormCloseQuery() {
+    if (!askToAbort())
+        return false;
     warnOfTheEnd();
     Halt();
+    return true;
 }
 
 // Qt drops a close request to a window that a modal box blocks; where the

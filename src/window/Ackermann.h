@@ -35,8 +35,19 @@ class TAcker : public QWidget {
     // tests can make the showing fail for want of memory.
     std::function<void()> beforeErrorBox = [] {};
 
-  public slots:
     void RechneClick();
+
+    // The end of the desktop session is a close request too, where the
+    // session manager lets the program ask: Nein cancels the end. The
+    // manager is a template parameter, so that a test can stand in for
+    // QSessionManager, which only Qt makes.
+    template <class SessionManager>
+    void commitData(SessionManager& manager);
+
+    // The evaluator, whose count a test moves on to just below a progress
+    // step: within the boxes' ranges no computation that reaches one
+    // completes.
+    Evaluator& evaluator() { return rechner; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -44,9 +55,9 @@ class TAcker : public QWidget {
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
-    friend class WindowTest;
-
-    void FormCloseQuery(bool& canClose);
+    // Asks before the window closes and, once the user confirms, ends the
+    // program; returns whether the window may close.
+    bool FormCloseQuery();
     void placeOnScreen();
     void compute();
     void showCount(const std::string& count);
@@ -61,3 +72,13 @@ class TAcker : public QWidget {
     bool postponingClose = false;
     bool closeRequested = false;
 };
+
+template <class SessionManager>
+void TAcker::commitData(SessionManager& manager) {
+    if (!manager.allowsInteraction())
+        return;
+    const bool canClose = FormCloseQuery();
+    manager.release();
+    if (!canClose)
+        manager.cancel();
+}

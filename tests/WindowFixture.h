@@ -1,0 +1,53 @@
+#pragma once
+
+// The calculator window as the window's tests start it: made, shown and
+// active, with a dialog that the test does not expect answered at once and
+// failing it. Its controls are found by their names in the layout, as a
+// test reaches them.
+
+#include "Ackermann.h"
+#include "Dialogs.h"
+#include "ResultList.h"
+#include "SpinEdit.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidgetItem>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+class WindowFixture {
+  protected:
+    // From init(): a window that does not become active fails the test there,
+    // and Qt Test then skips the test function.
+    void openWindow() {
+        unexpectedDialogs = std::make_unique<DialogAnswerer>(std::vector<DialogAnswerer::Action>{});
+        window = std::make_unique<TAcker>();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void closeWindow() {
+        window.reset();
+        unexpectedDialogs.reset();
+    }
+
+    SpinEdit* box(const char* name) const { return window->findChild<SpinEdit*>(name); }
+    QPushButton* rechne() const { return window->findChild<QPushButton*>("Rechne"); }
+    ResultList* list() const { return window->findChild<ResultList*>("Ausgabe"); }
+    QString tiefe() const { return window->findChild<QLabel*>("Tiefe")->text(); }
+
+    QStringList lines() const {
+        QStringList result;
+        for (int i = 0; i < list()->count(); ++i)
+            result << list()->item(i)->text();
+        return result;
+    }
+
+    std::unique_ptr<TAcker> window;
+    std::unique_ptr<DialogAnswerer> unexpectedDialogs;
+};

@@ -1,0 +1,5 @@
+#include "WindowManager.h"
+
+bool requestCloseAsTheWindowManager(QWidget*) {
+    return false;
+}
