@@ -15,6 +15,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSessionManager>
+#include <QShortcut>
 #include <QStyle>
 
 #include <algorithm>
@@ -61,6 +62,7 @@ TAcker::TAcker(QWidget* parent)
     // The pictures are compiled into this static library, whose resources
     // nothing registers by itself.
     Q_INIT_RESOURCE(Ackermann);
+    nameTheDesktopEntry();
     ui.setupUi(this);
     // An icon takes the picture's @2x version on a screen that needs it; a
     // pixmap as the layout loads it does not.
@@ -72,6 +74,8 @@ TAcker::TAcker(QWidget* parent)
     errorBox.setText(withFullStop(outOfMemoryText));
     ui.Rechne->installEventFilter(this);
     watchCloseRequests();
+    // Ctrl+Q asks as the close button does.
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, this, &QWidget::close);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
