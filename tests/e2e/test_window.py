@@ -432,7 +432,7 @@ class ScreenReaders(unittest.TestCase):
         debug = os.path.join(prefs, "orca.debug")
         with open(os.path.join(prefs, "orca.log"), "w") as log:
             orca = subprocess.Popen(
-                [sys.executable, os.path.join(HERE, "orca_debug.py"), "--replace", "-u", prefs,
+                [sys.executable, os.path.join(HERE, "orca_debug.py"), "-u", prefs,
                  f"--debug-file={debug}"],
                 env=dict(DESKTOP.app_env(), GSETTINGS_BACKEND="memory"), stdin=subprocess.DEVNULL,
                 stdout=log, stderr=log, start_new_session=True)
