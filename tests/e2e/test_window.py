@@ -11,8 +11,6 @@ import itertools
 import os
 import re
 import select
-import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -459,17 +457,17 @@ class ScreenReaders(unittest.TestCase):
 
 class DarkTheme(unittest.TestCase):
     """The window under a desktop's dark colours, as qt6ct gives them: the
-    definition picture drawn on the list's base colour, close to the
-    window's own, not as a white panel. The light colours for contrast."""
+    definition picture drawn on the list's base colour, a dark panel like
+    the list, not a white one. The light colours for contrast."""
 
     PICTURE = (16, 104, 300, 75)
     LIST_INSIDE = (340, 44, 120, 120)
     WINDOW = (200, 70, 110, 30)
 
-    def shot(self, env):
+    def shot(self, name, env):
+        """The window's client area as a PNG."""
         with Calculator(env=env) as c:
-            (x, y, _, _), _ = DESKTOP.geometry(c.app.xid)
-            png = os.path.join(DESKTOP.tmp, f"window-{next(_failures)}.png")
+            png = os.path.join(DESKTOP.tmp, f"window-{name}.png")
             DESKTOP.x("import", "-window", str(c.app.xid), png, timeout=20)
             return png
 
@@ -482,15 +480,16 @@ class DarkTheme(unittest.TestCase):
         dark = {"QT_QPA_PLATFORMTHEME": "qt6ct", "XDG_CONFIG_HOME": config}
         for colours, env in (("light", {}), ("dark", dark)):
             with self.subTest(colours=colours):
-                png = self.shot(env)
+                png = self.shot(colours, env)
                 picture = pixels(png, self.PICTURE)
                 base = most_common(pixels(png, self.LIST_INSIDE))
                 window = mean_gray(pixels(png, self.WINDOW))
+                # Mostly the base, with the ink of the formulas on it.
                 self.assertEqual(most_common(picture), base)
+                self.assertLess(abs(mean_gray(picture) - mean_gray([base])), 20,
+                                f"picture {mean_gray(picture):.0f}, base {mean_gray([base]):.0f}")
                 if colours == "dark":
-                    self.assertLess(window, 80)
-                    self.assertLess(abs(mean_gray(picture) - window), 40,
-                                    f"picture {mean_gray(picture):.0f}, window {window:.0f}")
+                    self.assertLess(window, 80, "the window under the dark scheme")
 
 
 class Keyboard(unittest.TestCase):
