@@ -177,6 +177,26 @@ class AccessibilityTest : public QObject, private WindowFixture {
         QCOMPARE(valueChanges, QStringList{"EingabeX: " + QString::number(value)});
     }
 
+    // A screen reader keeps the name of a notification that it has read, and
+    // Qt tells it of no change: each result has a notification of its own,
+    // never one that an earlier result had, with its own words.
+    void eachResultHasANotificationOfItsOwn() {
+        computeBy(space, 0, 0);
+        computeBy(space, 4, 2);
+        computeBy(space, 0, 0);
+        QCOMPARE(announcements,
+                 (QStringList{"shown: AK(0, 0): 1 Stelle", "shown: AK(4, 2): 19729 Stellen",
+                              "shown: AK(0, 0): 1 Stelle"}));
+        QCOMPARE(announcers.size(), std::size_t(3));
+        QVERIFY(announcers[0] != announcers[1]);
+        QVERIFY(announcers[1] != announcers[2]);
+        QVERIFY(announcers[0] != announcers[2]);
+        QVERIFY(!QAccessible::accessibleInterface(announcers[0]));
+        QVERIFY(!QAccessible::accessibleInterface(announcers[1]));
+        QCOMPARE(QAccessible::accessibleInterface(announcers[2])->text(QAccessible::Name),
+                 QString("AK(0, 0): 1 Stelle"));
+    }
+
     // A screen reader may ask for the notification at any time; once the
     // window has gone, it is told that there is none.
     void theNotificationGoesWithTheWindow() {

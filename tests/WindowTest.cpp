@@ -9,15 +9,21 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include <gmpxx.h>
@@ -26,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -44,6 +51,15 @@ const Dialog endWarning{
 Dialog errorBox(const char* text) {
     return {"Windowtest", text, QMessageBox::Critical, {"OK"}};
 }
+
+// Qt's own question of its file dialog, when the file chosen is there.
+const Dialog replaceQuestion{"Speichern unter",
+                             "Die Datei AK.txt existiert bereits.\nSoll sie überschrieben werden?",
+                             QMessageBox::Warning,
+                             {"&Ja", "&Nein"}};
+
+// The entries of the result list's context menu.
+const QStringList listMenu{"Kopieren", u"Speichern unter…"_s};
 
 struct ContextMenu {
     QStringList entries, disabled; // without the shortcuts shown beside them
@@ -155,9 +171,95 @@ bool sessionEnd(TAcker* window) {
 // work, and end as the program ends on such an error.
 const char* const failInAPaintEvent = "--fail-in-a-paint-event";
 
+// Answers the next file dialog as it opens: types `path` as its file name
+// and accepts it, then runs `afterwards`, before the dialog's caller goes
+// on. Records the dialog's title and the name it suggested.
+class FileDialogAnswerer : public QObject {
+  public:
+    FileDialogAnswerer(QString path, std::function<void()> afterwards)
+        : path(std::move(path)), afterwards(std::move(afterwards)) {
+        timer.setInterval(5);
+        connect(&timer, &QTimer::timeout, this, [this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || !titles.isEmpty())
+                return;
+            titles << dialog->windowTitle();
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            suggested = name ? name->text() : QString();
+            QTimer::singleShot(0, dialog, [this, dialog, name] {
+                if (name)
+                    name->setText(this->path);
+                static_cast<QDialog*>(dialog)->accept();
+                this->afterwards();
+            });
+        });
+        timer.start();
+    }
+
+    QStringList titles;
+    QString suggested;
+
+  private:
+    QString path;
+    std::function<void()> afterwards;
+    QTimer timer;
+};
+
+// While it lives, the program may not write where only root may: the tests
+// run as root, for whom the permissions of files do not count.
+class Unprivileged {
+  public:
+    Unprivileged() {
+        if (geteuid() != 0)
+            return;
+        QVERIFY(setegid(nobody) == 0);
+        QVERIFY(seteuid(nobody) == 0);
+        dropped = true;
+    }
+    ~Unprivileged() {
+        if (!dropped)
+            return;
+        // The tests after this one would run unprivileged.
+        if (seteuid(0) != 0 || setegid(0) != 0)
+            qFatal("cannot become root again");
+    }
+    Unprivileged(const Unprivileged&) = delete;
+    Unprivileged& operator=(const Unprivileged&) = delete;
+
+  private:
+    static constexpr uid_t nobody = 65534;
+    bool dropped = false;
+};
+
+// While it lives, no file may grow beyond `bytes`, as under ulimit -f.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limited = saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved;
+};
+
+// How a save goes wrong, made right after the file is chosen.
+enum class Obstacle { none, folderNotWritable, folderInPlace, fileSizeLimit };
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(nicht lesbar)");
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(CloseWay)
+Q_DECLARE_METATYPE(Obstacle)
 
 class WindowTest : public QObject, private WindowFixture {
     Q_OBJECT
@@ -853,8 +955,7 @@ class WindowTest : public QObject, private WindowFixture {
                           list()->visualItemRect(list()->item(0)).center());
         QGuiApplication::clipboard()->clear();
         if (byMenu)
-            QCOMPARE(openContextMenu(list()->viewport(), "Kopieren").entries,
-                     QStringList{"Kopieren"});
+            QCOMPARE(openContextMenu(list()->viewport(), "Kopieren").entries, listMenu);
         else
             QTest::keyClick(list(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(expected.get_str()));
@@ -871,8 +972,8 @@ class WindowTest : public QObject, private WindowFixture {
         list()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(list(), Qt::Key_C, Qt::ControlModifier);
         const ContextMenu menu = openContextMenu(list()->viewport(), "Kopieren");
-        QCOMPARE(menu.entries, QStringList{"Kopieren"});
-        QCOMPARE(menu.disabled, QStringList{"Kopieren"});
+        QCOMPARE(menu.entries, listMenu);
+        QCOMPARE(menu.disabled, listMenu);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("vorher"));
         QCOMPARE(list()->accessibleDescription(), QString());
 
@@ -883,7 +984,7 @@ class WindowTest : public QObject, private WindowFixture {
         QCOMPARE(answerer.shown, Dialogs{errorBox("Stack-Überlauf.")});
         QVERIFY(lines().isEmpty());
         QCOMPARE(list()->accessibleDescription(), QString());
-        QCOMPARE(openContextMenu(list()->viewport()).disabled, QStringList{"Kopieren"});
+        QCOMPARE(openContextMenu(list()->viewport()).disabled, listMenu);
     }
 
     // A screen reader reads the count with its caption, once.
@@ -919,6 +1020,222 @@ class WindowTest : public QObject, private WindowFixture {
         const QStringList entries = openContextMenu(box("EingabeX")).entries;
         QVERIFY2(entries.contains("&Rückgängig") && entries.contains("&Kopieren"),
                  qPrintable(entries.join(", ")));
+    }
+
+    // Ctrl+Q asks the close question, wherever the focus is.
+    void ctrlQAsksAsTheCloseButton_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("halts");
+        QTest::addColumn<Dialogs>("boxes");
+        QTest::newRow("x box, Nein") << "EingabeX"
+                                     << "&Nein" << 0 << Dialogs{closeQuestion};
+        QTest::newRow("list, Nein") << "Ausgabe"
+                                    << "&Nein" << 0 << Dialogs{closeQuestion};
+        QTest::newRow("Rechne, Ja") << "Rechne"
+                                    << "&Ja" << 1 << Dialogs{closeQuestion, endWarning};
+    }
+    void ctrlQAsksAsTheCloseButton() {
+        QFETCH(QString, focus);
+        QFETCH(QString, answer);
+        QFETCH(int, halts);
+        QFETCH(Dialogs, boxes);
+        DialogAnswerer answerer({DialogAnswerer::press(answer), DialogAnswerer::press("OK")});
+        auto* target = window->findChild<QWidget*>(focus);
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(answerer.shown, boxes);
+        QCOMPARE(this->halts, halts);
+        // The test's end returns, and the window closes then.
+        QCOMPARE(window->isVisible(), halts == 0);
+    }
+
+    // The definition picture in the palette's colours: on a dark palette no
+    // white panel. Run at the scale factors 1 and 2. Black text on a white
+    // base draws the picture as it is. The window is first drawn in the
+    // palette it starts with, so that the new one has to redraw it.
+    void pictureInThePalettesColours_data() {
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("base");
+        QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white);
+        QTest::newRow("dark") << QColor(231, 231, 231) << QColor(42, 42, 42);
+        QTest::newRow("dark blue, bright yellow") << QColor(0, 0, 128) << QColor(255, 255, 160);
+    }
+    void pictureInThePalettesColours() {
+        QFETCH(QColor, text);
+        QFETCH(QColor, base);
+        auto* picture = window->findChild<QLabel*>("FiboBild");
+        const QImage before = picture->grab().toImage();
+        QPalette palette = window->palette();
+        palette.setColor(QPalette::Text, text);
+        palette.setColor(QPalette::Base, base);
+        window->setPalette(palette);
+        const qreal ratio = window->devicePixelRatio();
+        const QImage drawn = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage source = QImage(ratio > 1 ? ":/FiboBild@2x.png" : ":/FiboBild.png")
+                                  .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(drawn.size(), source.size());
+        QVERIFY(!before.isNull());
+        // Where the picture is white, the base shows; where it is black, the
+        // text colour; and on the whole it is close to the base.
+        int white = 0, black = 0;
+        double sum = 0;
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x) {
+                const QRgb pixel = drawn.pixel(x, y);
+                const QString where = QString("at %1, %2").arg(x).arg(y);
+                if (qGray(source.pixel(x, y)) == 255) {
+                    ++white;
+                    QVERIFY2(pixel == base.rgb(), qPrintable(where));
+                } else if (qGray(source.pixel(x, y)) == 0) {
+                    ++black;
+                    QVERIFY2(pixel == text.rgb(), qPrintable(where));
+                }
+                sum += qGray(pixel);
+            }
+        QVERIFY(white > source.width() * source.height() / 2);
+        QVERIFY(black > 0);
+        const double mean = sum / (source.width() * source.height());
+        QVERIFY2(qAbs(mean - qGray(base.rgb())) < 20,
+                 qPrintable(QString("mean gray %1, base %2").arg(mean).arg(qGray(base.rgb()))));
+        if (text == Qt::black && base == Qt::white)
+            QCOMPARE(drawn, source);
+    }
+
+    // The tooltip says what the screen reader hears, over the lines too.
+    void theListsTooltipSaysWhatItHolds() {
+        QCOMPARE(list()->toolTip(), QString());
+        compute("4", "2");
+        QCOMPARE(list()->toolTip(), QString("AK(4, 2): 19729 Stellen"));
+        const QPoint line = list()->visualItemRect(list()->item(0)).center();
+        QHelpEvent help(QEvent::ToolTip, line, list()->viewport()->mapToGlobal(line));
+        QApplication::sendEvent(list()->viewport(), &help);
+        QTRY_COMPARE(QToolTip::text(), QString("AK(4, 2): 19729 Stellen"));
+        QToolTip::hideText();
+        DialogAnswerer answerer({DialogAnswerer::press("OK")});
+        compute("5", "1");
+        QCOMPARE(list()->toolTip(), QString());
+    }
+
+    // "Speichern unter…" writes the digits that Ctrl+C copies and a line
+    // break, whole or not at all: a write that fails leaves the old file as
+    // it was, nothing beside it, and says why.
+    void saveTheResult_data() {
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<QString>("y");
+        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<Obstacle>("obstacle");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::addColumn<QString>("reason");
+        const QByteArray ak42 =
+            QByteArray::fromStdString(mpz_class((mpz_class(1) << 65536) - 3).get_str());
+        const QByteArray none;
+        QTest::newRow("AK(4, 2) to a new file")
+            << u"4"_s << u"2"_s << none << Obstacle::none << ak42 + '\n'
+            << QString();
+        QTest::newRow("AK(0, 0) over an old file")
+            << u"0"_s << u"0"_s << QByteArray("alt\n") << Obstacle::none << QByteArray("1\n")
+            << QString();
+        QTest::newRow("a folder it may not write to")
+            << u"0"_s << u"0"_s << QByteArray("alt\n") << Obstacle::folderNotWritable
+            << QByteArray("alt\n") << u"Keine Berechtigung."_s;
+        QTest::newRow("a folder in place of the file")
+            << u"0"_s << u"0"_s << none << Obstacle::folderInPlace << none
+            << u"Dort steht ein Ordner."_s;
+        QTest::newRow("beyond the file size limit")
+            << u"4"_s << u"2"_s << QByteArray("alt\n") << Obstacle::fileSizeLimit
+            << QByteArray("alt\n") << u"Die Datei würde größer, als sie sein darf."_s;
+    }
+    void saveTheResult() {
+        QFETCH(QString, x);
+        QFETCH(QString, y);
+        QFETCH(QByteArray, old);
+        QFETCH(Obstacle, obstacle);
+        QFETCH(QByteArray, saved);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("AK.txt");
+        if (!old.isNull()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        }
+        compute(x, y);
+        std::unique_ptr<Unprivileged> unprivileged;
+        std::unique_ptr<FileSizeLimit> limit;
+        FileDialogAnswerer chooser(path, [&] {
+            switch (obstacle) {
+            case Obstacle::none:
+                break;
+            case Obstacle::folderNotWritable:
+                QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner |
+                                                         QFile::ReadOther | QFile::ExeOther);
+                unprivileged = std::make_unique<Unprivileged>();
+                break;
+            case Obstacle::folderInPlace:
+                QDir().mkdir(path);
+                break;
+            case Obstacle::fileSizeLimit:
+                limit = std::make_unique<FileSizeLimit>(4096);
+                break;
+            }
+        });
+        Dialogs expected;
+        std::vector<DialogAnswerer::Action> answers;
+        if (!old.isNull()) {
+            expected.push_back(replaceQuestion);
+            answers.push_back(DialogAnswerer::press("&Ja"));
+        }
+        if (!reason.isEmpty()) {
+            expected.push_back(
+                errorBox(qPrintable(QString("Kann „%1“ nicht speichern: %2").arg(path, reason))));
+            answers.push_back(DialogAnswerer::press("OK"));
+        }
+        DialogAnswerer answerer(answers);
+        openContextMenu(list()->viewport(), u"Speichern unter…"_s);
+        limit.reset();
+        unprivileged.reset();
+        QFile::setPermissions(folder.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(chooser.titles, QStringList{"Speichern unter"});
+        QCOMPARE(chooser.suggested, QString("AK(%1, %2).txt").arg(x, y));
+        QCOMPARE(answerer.shown, expected);
+        if (obstacle == Obstacle::folderInPlace) {
+            QVERIFY(QFileInfo(path).isDir());
+            QCOMPARE(QDir(path).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
+        } else {
+            QCOMPARE(contents(path), saved);
+        }
+        QCOMPARE(
+            QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+            QStringList{"AK.txt"});
+    }
+
+    // A full disk, made by its own test: a small file system of 8 KiB,
+    // named by FULL_DISK.
+    void saveToAFullDisk() {
+        const QString disk = qEnvironmentVariable("FULL_DISK");
+        if (disk.isEmpty())
+            QSKIP("run by the test WindowTest.SaveToAFullDisk, on a small file system");
+        const QString path = QDir(disk).filePath("AK.txt");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("alt\n");
+        }
+        compute("4", "2");
+        FileDialogAnswerer chooser(path, [] {});
+        DialogAnswerer answerer({DialogAnswerer::press("&Ja"), DialogAnswerer::press("OK")});
+        openContextMenu(list()->viewport(), u"Speichern unter…"_s);
+        QCOMPARE(
+            answerer.shown,
+            (Dialogs{
+                replaceQuestion,
+                errorBox(qPrintable(
+                    QString("Kann „%1“ nicht speichern: Der Datenträger ist voll.").arg(path)))}));
+        QCOMPARE(contents(path), QByteArray("alt\n"));
+        QCOMPARE(QDir(disk).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                 QStringList{"AK.txt"});
     }
 
     void anUnexpectedDialogFailsTheTestAtOnce() {

@@ -15,6 +15,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSessionManager>
+#include <QShortcut>
 #include <QStyle>
 
 #include <algorithm>
@@ -58,6 +59,7 @@ TAcker::TAcker(QWidget* parent)
       rechner({[] { QCoreApplication::processEvents(); },
                [this](const std::string& count) { showCount(count); }}),
       errorBox(QMessageBox::Critical, applicationTitle(), QString()) {
+    nameTheDesktopEntry();
     ui.setupUi(this);
     connect(ui.Rechne, &QPushButton::clicked, this, &TAcker::RechneClick);
     // An icon takes the picture's @2x version on a screen that needs it; a
@@ -70,6 +72,8 @@ TAcker::TAcker(QWidget* parent)
     errorBox.setText(QString::fromStdString(withFullStop(outOfMemoryText)));
     ui.Rechne->installEventFilter(this);
     watchCloseRequests();
+    // Ctrl+Q asks as the close button does.
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, this, &QWidget::close);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);

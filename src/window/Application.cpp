@@ -3,6 +3,7 @@
 #include "ErrorText.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -20,6 +21,10 @@ void translateQtIntoGerman() {
     auto* german = new QTranslator(qApp);
     if (german->load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(german);
+}
+
+void nameTheDesktopEntry() {
+    QGuiApplication::setDesktopFileName("de.ackermann.Ackermann");
 }
 
 QString applicationTitle() {

@@ -30,6 +30,11 @@ class TApplication : public QApplication {
 // German whatever the user's language, as the rest of the interface.
 void translateQtIntoGerman();
 
+// Names the desktop entry that the program's windows belong to, so that a
+// dock or a task switcher shows them with its name and its icon: on Wayland
+// it is their application id. Made before a window shows.
+void nameTheDesktopEntry();
+
 // The title that the program shows where it names itself: its file's name
 // without the extension, every letter after the first in lower case.
 QString applicationTitle();

@@ -1,21 +1,32 @@
 #include "ResultList.h"
 
+#include "Application.h"
+#include "WholeFile.h"
+
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
+
+#include <optional>
 
 namespace {
 
 // A screen reader learns of a new result only from a notification that
 // shows: with Qt 6.4 a changed name or description reaches it without the
-// new text, and an alert not at all. Its text is the list's description.
+// new text, and an alert not at all. Each result has a notification of its
+// own, with its own text: a screen reader keeps the name of a notification
+// that it has read in its cache, and Qt tells it of no change.
 class Announcement : public QAccessibleObject {
   public:
-    Announcement(QObject* object, ResultList* list) : QAccessibleObject(object), list(list) {}
+    Announcement(QObject* object, ResultList* list, const QString& words)
+        : QAccessibleObject(object), list(list), words(words) {}
 
     QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(list);
@@ -24,21 +35,30 @@ class Announcement : public QAccessibleObject {
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? list->accessibleDescription() : QString();
+        return t == QAccessible::Name ? words : QString();
     }
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override { return {}; }
 
   private:
     ResultList* list;
+    QString words;
 };
+
+// Why a result could not be saved, in a box as the computation's errors.
+void reportSaveFailure(QWidget* parent, const QString& path, const QString& reason) {
+    QMessageBox box(
+        QMessageBox::Critical, applicationTitle(),
+        QString("Kann „%1“ nicht speichern: %2").arg(QDir::toNativeSeparators(path), reason),
+        QMessageBox::NoButton, parent);
+    box.addButton("OK", QMessageBox::AcceptRole);
+    box.exec();
+}
 
 } // namespace
 
 ResultList::ResultList(QWidget* parent) : QListWidget(parent) {
     connect(model(), &QAbstractItemModel::modelReset, this, &ResultList::forgetResult);
-    // Qt deletes the interface when the object goes.
-    QAccessible::registerAccessibleInterface(new Announcement(&announcement, this));
 }
 
 // The model is emptied once more when it goes, after this part of the list.
@@ -48,14 +68,27 @@ ResultList::~ResultList() {
 
 void ResultList::nameResult(int first, const QString& name) {
     resultStart = first;
+    resultName = name;
     const qsizetype length = digits().size();
-    setAccessibleDescription(
+    describe(
         QStringLiteral("%1: %2 %3").arg(name).arg(length).arg(length == 1 ? "Stelle" : "Stellen"));
     announce();
 }
 
+void ResultList::describe(const QString& description) {
+    setAccessibleDescription(description);
+    setToolTip(description);
+}
+
 void ResultList::announce() {
-    QAccessibleEvent shown(&announcement, QAccessible::ObjectShow);
+    // The earlier notification goes only once the new one has its id, so
+    // that the new one does not take the earlier one's. Qt deletes an
+    // interface when its object goes.
+    auto next = std::make_unique<QObject>();
+    QAccessible::registerAccessibleInterface(
+        new Announcement(next.get(), this, accessibleDescription()));
+    announcement = std::move(next);
+    QAccessibleEvent shown(announcement.get(), QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }
 
@@ -81,7 +114,15 @@ void ResultList::contextMenuEvent(QContextMenuEvent* event) {
     QAction* kopieren = menu.addAction("Kopieren", this, &ResultList::copy);
     kopieren->setShortcut(QKeySequence::Copy);
     kopieren->setEnabled(count() > 0);
+    menu.addAction("Speichern unter…", this, &ResultList::saveAs)->setEnabled(count() > 0);
     menu.exec(event->globalPos());
+}
+
+// The items' own tooltips would hide the list's over its lines.
+bool ResultList::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip)
+        return false;
+    return QListWidget::viewportEvent(event);
 }
 
 void ResultList::copy() {
@@ -90,7 +131,18 @@ void ResultList::copy() {
     QGuiApplication::clipboard()->setText(digits());
 }
 
+// The digits as Ctrl+C copies them, and a line break.
+void ResultList::saveAs() {
+    const QString path = QFileDialog::getSaveFileName(this, "Speichern unter", resultName + ".txt",
+                                                      "Textdateien (*.txt);;Alle Dateien (*)");
+    if (path.isEmpty())
+        return;
+    if (const std::optional<QString> reason = writeWholeFile(path, (digits() + '\n').toLatin1()))
+        reportSaveFailure(this, path, *reason);
+}
+
 void ResultList::forgetResult() {
     resultStart = 0;
-    setAccessibleDescription({});
+    resultName.clear();
+    describe({});
 }

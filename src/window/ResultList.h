@@ -2,19 +2,22 @@
 
 #include <QListWidget>
 
+#include <memory>
+
 // The list of result lines, nine digits a line, most significant first. The
 // whole number can be copied as plain decimal digits, with Ctrl+C or the
-// entry "Kopieren" of the context menu, and the accessible description says
-// which result the list holds and how many digits it has.
+// entry "Kopieren" of the context menu, or saved as those digits and a line
+// break with the entry "Speichern unter…". The accessible description and
+// the tooltip say which result the list holds and how many digits it has.
 //
 // - The result is the lines from the row that nameResult() gave last to the
 //   end: a computation nested into another lists its result first, and the
 //   outer one may append its own below it. Emptying the list forgets the
 //   name, and the result is then all lines.
-// - With no lines, Ctrl+C copies nothing and the entry is disabled.
+// - With no lines, Ctrl+C copies nothing and both entries are disabled.
 // - Naming a result also announces the description to a screen reader,
 //   wherever the focus is: a notification that shows, with the description
-//   as its text.
+//   as its text, new for each result.
 class ResultList : public QListWidget {
     Q_OBJECT
 
@@ -29,16 +32,20 @@ class ResultList : public QListWidget {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
   private:
     // The result's decimal digits, without blanks or line breaks.
     QString digits() const;
     void copy();
+    void saveAs();
+    void describe(const QString& description);
     void forgetResult();
     void announce();
 
     int resultStart = 0;
-    // Stands for the notification to assistive technology; not in the
+    QString resultName;
+    // Stands for the last notification to assistive technology; not in the
     // accessible tree.
-    QObject announcement;
+    std::unique_ptr<QObject> announcement;
 };

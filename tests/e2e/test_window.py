@@ -5,10 +5,12 @@ Run with Debian's /usr/bin/python3, the built program as the argument:
     /usr/bin/python3 tests/e2e/test_window.py build/tests/src/ackermann
 """
 
+import configparser
 import contextlib
 import itertools
 import os
 import re
+import select
 import subprocess
 import sys
 import tempfile
@@ -30,6 +32,41 @@ MIB = 1 << 20
 FLOOR_MIB = 112
 
 _failures = itertools.count(1)
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The desktop entry, as the package installs it.
+ENTRY = os.path.join(HERE, "..", "..", "packaging", "de.ackermann.Ackermann.desktop")
+
+
+def desktop_entry():
+    """The keys of the desktop entry's [Desktop Entry] group."""
+    parser = configparser.ConfigParser(interpolation=None)
+    parser.optionxform = str
+    parser.read(ENTRY)
+    return parser["Desktop Entry"]
+
+
+def read_line(stream, timeout, what):
+    """The next line of a child's output, waited for."""
+    if not select.select([stream], [], [], timeout)[0]:
+        raise d.WaitTimeout(f"no line within {timeout} s: {what}")
+    return stream.readline().rstrip("\n")
+
+
+def pixels(png, rect):
+    """The (r, g, b) pixels of a rectangle (x, y, width, height) of a PNG."""
+    x, y, w, h = rect
+    raw = subprocess.run(["convert", png, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8",
+                          "rgb:-"], capture_output=True, check=True, timeout=30).stdout
+    return [tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)]
+
+
+def most_common(colours):
+    return max(set(colours), key=colours.count)
+
+
+def mean_gray(colours):
+    return sum(0.299 * r + 0.587 * g + 0.114 * b for r, g, b in colours) / len(colours)
 
 
 def limited(stack=None, memory=None):
@@ -298,6 +335,230 @@ class WindowOnADesktop(unittest.TestCase):
                 d.wait_for(lambda: "showing" in d.states(d.children(c.list)[line]), 5,
                            what=f"the list to scroll with {key}")
             self.assertEqual(c.pooled_threads(), ["Thread (pooled)"])
+
+
+class DesktopIdentity(unittest.TestCase):
+    """A dock or a task switcher finds the window's desktop entry: by its
+    WM_CLASS on X11, by its application id on Wayland. A launcher's startup
+    notification ends when the window shows."""
+
+    def test_wm_class_is_the_entrys(self):
+        entry = desktop_entry()
+        with Calculator() as c:
+            instance, wm_class = re.findall(r'"([^"]*)"', DESKTOP.xprop(c.app.xid, "WM_CLASS"))
+            self.assertEqual(wm_class, entry["StartupWMClass"])
+            self.assertEqual(instance, os.path.basename(PROGRAM))
+
+    def test_startup_notification_completes(self):
+        self.assertEqual(desktop_entry()["StartupNotify"], "true")
+        from Xlib import X, display
+        x = display.Display(DESKTOP.display)
+        self.addCleanup(x.close)
+        # Launchees send their messages to the root window, as property
+        # change events.
+        x.screen().root.change_attributes(event_mask=X.PropertyChangeMask)
+        begin = x.intern_atom("_NET_STARTUP_INFO_BEGIN")
+        more = x.intern_atom("_NET_STARTUP_INFO")
+        x.sync()
+        startup_id = f"ackermann-test-{os.getpid()}_TIME0"
+        with Calculator(env={"DESKTOP_STARTUP_ID": startup_id}):
+            message = b""
+            deadline = time.monotonic() + 10
+            while b"\0" not in message:
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    self.fail(f"no whole startup message, only {message!r}")
+                if not x.pending_events() and not select.select([x.fileno()], [], [], left)[0]:
+                    continue
+                event = x.next_event()
+                if event.type == X.ClientMessage and event.client_type in (begin, more):
+                    message += bytes(event.data[1])
+            self.assertEqual(message.split(b"\0")[0].decode(), f"remove: ID={startup_id}")
+
+    def test_app_id_on_wayland(self):
+        # Weston, headless, logs every request its clients make: so it shows
+        # the application id that it was given.
+        runtime = tempfile.mkdtemp(dir=DESKTOP.tmp)
+        os.chmod(runtime, 0o700)
+        log = os.path.join(runtime, "weston.log")
+        env = dict(DESKTOP.app_env(), XDG_RUNTIME_DIR=runtime)
+        weston = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--socket=wayland-test", "--idle-time=0",
+             "--logger-scopes=proto,log", f"--log={log}"], env=env, stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        self.addCleanup(d._end, weston)
+        d.wait_for(lambda: os.path.exists(os.path.join(runtime, "wayland-test")), 10,
+                   what="weston's socket")
+        program = subprocess.Popen(
+            [PROGRAM], env=dict(env, QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY="wayland-test",
+                                DISPLAY=""),
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        self.addCleanup(d._end, program)
+
+        def given():
+            with open(log, errors="replace") as f:
+                return re.findall(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', f.read())
+        app_ids = d.wait_for(given, 15, what="the window's application id")
+        self.assertEqual(app_ids, [os.path.basename(ENTRY).removesuffix(".desktop")])
+
+
+class ScreenReaders(unittest.TestCase):
+    """What a screen reader says after each result: the new result, also
+    when it has read an earlier one through libatspi's cache."""
+
+    def test_a_caching_client_hears_each_new_result(self):
+        reader = subprocess.Popen([sys.executable, os.path.join(HERE, "screen_reader.py")],
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, text=True, start_new_session=True)
+        self.addCleanup(d._end, reader)
+        self.assertEqual(read_line(reader.stdout, 10, "the reader to listen"), "listening")
+        # The program learns at start who listens for what.
+        with Calculator() as c:
+            for x, y, count, words in (("0", "0", "1", "AK(0, 0): 1 Stelle"),
+                                       ("4", "2", "6", "AK(4, 2): 19729 Stellen"),
+                                       ("3", "20", "1", "AK(3, 20): 7 Stellen")):
+                with self.subTest(x=x, y=y):
+                    c.compute(x, y)
+                    c.wait_count(count, 30)
+                    self.assertEqual(read_line(reader.stdout, 10, f"the words of AK({x}, {y})"),
+                                     words)
+
+    def test_orca_speaks_each_new_result(self):
+        # Orca without a speech server writes what it says to its debug file.
+        prefs = tempfile.mkdtemp(dir=DESKTOP.tmp)
+        debug = os.path.join(prefs, "orca.debug")
+        with open(os.path.join(prefs, "orca.log"), "w") as log:
+            orca = subprocess.Popen(
+                [sys.executable, os.path.join(HERE, "orca_debug.py"), "-u", prefs,
+                 f"--debug-file={debug}"],
+                env=dict(DESKTOP.app_env(), GSETTINGS_BACKEND="memory"), stdin=subprocess.DEVNULL,
+                stdout=log, stderr=log, start_new_session=True)
+        self.addCleanup(d._end, orca)
+
+        def logged(line):
+            def seen():
+                with open(debug, errors="replace") as f:
+                    return line in f.read()
+            return seen
+        # Its listeners are registered before it starts the registry's loop;
+        # the program learns at start who listens for what.
+        d.wait_for(logged("ORCA: Starting registry"), 60, interval=0.2, what="Orca to listen")
+        with Calculator() as c:
+            for x, y, count, words in (("0", "0", "1", "AK(0, 0): 1 Stelle"),
+                                       ("4", "2", "6", "AK(4, 2): 19729 Stellen"),
+                                       ("3", "20", "1", "AK(3, 20): 7 Stellen")):
+                with self.subTest(x=x, y=y):
+                    c.compute(x, y)
+                    c.wait_count(count, 30)
+                    d.wait_for(logged(f"SPEECH OUTPUT: 'notification {words}.'"), 30,
+                               interval=0.2, what=f"Orca to say {words!r}")
+
+
+class DarkTheme(unittest.TestCase):
+    """The window under a desktop's dark colours, as qt6ct gives them: the
+    definition picture drawn on the list's base colour, a dark panel like
+    the list, not a white one. The light colours for contrast."""
+
+    PICTURE = (16, 104, 300, 75)
+    LIST_INSIDE = (340, 44, 120, 120)
+    WINDOW = (200, 70, 110, 30)
+
+    def shot(self, name, env):
+        """The window's client area as a PNG."""
+        with Calculator(env=env) as c:
+            png = os.path.join(DESKTOP.tmp, f"window-{name}.png")
+            DESKTOP.x("import", "-window", str(c.app.xid), png, timeout=20)
+            return png
+
+    def test_picture_in_the_palettes_colours(self):
+        config = tempfile.mkdtemp(dir=DESKTOP.tmp)
+        os.mkdir(os.path.join(config, "qt6ct"))
+        with open(os.path.join(config, "qt6ct", "qt6ct.conf"), "w") as f:
+            f.write("[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\n"
+                    "custom_palette=true\nstyle=Fusion\n")
+        dark = {"QT_QPA_PLATFORMTHEME": "qt6ct", "XDG_CONFIG_HOME": config}
+        for colours, env in (("light", {}), ("dark", dark)):
+            with self.subTest(colours=colours):
+                png = self.shot(colours, env)
+                picture = pixels(png, self.PICTURE)
+                base = most_common(pixels(png, self.LIST_INSIDE))
+                window = mean_gray(pixels(png, self.WINDOW))
+                # Mostly the base, with the ink of the formulas on it.
+                self.assertEqual(most_common(picture), base)
+                self.assertLess(abs(mean_gray(picture) - mean_gray([base])), 20,
+                                f"picture {mean_gray(picture):.0f}, base {mean_gray([base]):.0f}")
+                if colours == "dark":
+                    self.assertLess(window, 80, "the window under the dark scheme")
+
+
+class Keyboard(unittest.TestCase):
+    def test_ctrl_q_asks_the_close_question(self):
+        with Calculator() as c:
+            DESKTOP.key("ctrl+q")
+            c.answer("Bestätigung", "Nein", says="Die Berechnung abgebrechen?",
+                     buttons=["Ja", "Nein"])
+            c.app.check_running()
+            DESKTOP.activate(c.app.xid)
+            DESKTOP.click(c.list)
+            DESKTOP.key("ctrl+q")
+            c.answer("Bestätigung", "Ja", says="Die Berechnung abgebrechen?")
+            c.answer("Warnung", "OK", says="Die Ackermannfunktion wird abgebrochen!")
+            self.assertEqual(c.app.exit_code(10), 0)
+
+
+class Saving(unittest.TestCase):
+    """"Speichern unter…" in the list's context menu, through Qt's own file
+    dialog, typed as a user does."""
+
+    def save(self, c, path):
+        before = set(DESKTOP.xids(c.app.pid))
+        DESKTOP.click(c.list, button=3)
+        d.wait_for(lambda: set(DESKTOP.xids(c.app.pid)) - before, 5, what="the context menu")
+        DESKTOP.key("Down", "Down", "Return")
+        dialog = c.app.wait_window("Speichern unter", 10, roles=("dialog",))
+        DESKTOP.wait_placed(dialog)
+        # The file name field has the focus, its suggestion selected.
+        name = d.find(dialog, role="text", timeout=5)
+        d.wait_for(lambda: "focused" in d.states(name) and d.text(name) == "AK(4, 2).txt", 5,
+                   what="the suggested name in the focused field")
+        DESKTOP.type_text(path)
+        DESKTOP.key("Return")
+
+    def test_the_digits_and_a_line_break(self):
+        folder = tempfile.mkdtemp(dir=DESKTOP.tmp)
+        path = os.path.join(folder, "AK.txt")
+        with Calculator() as c:
+            c.compute("4", "2")
+            c.wait_count("6", 30)
+            self.save(c, path)
+            c.app.window_gone("Speichern unter", 10)
+            sys.set_int_max_str_digits(20000)
+            d.wait_for(lambda: os.path.exists(path), 10, what="the file")
+            with open(path) as f:
+                self.assertEqual(f.read(), str(2**65536 - 3) + "\n")
+            self.assertEqual(os.listdir(folder), ["AK.txt"])
+
+    @unittest.skipUnless(os.geteuid() == 0, "mounts a file system: as root only")
+    def test_a_full_disk_leaves_the_old_file(self):
+        # The program in a mount namespace of its own, on a file system of
+        # 8 KiB; its files are seen through its /proc entry.
+        folder = tempfile.mkdtemp(dir=DESKTOP.tmp)
+        argv = ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+                'mount -t tmpfs -o size=8k tmpfs "$0" && echo alt > "$0/AK.txt" && exec "$1"',
+                folder, PROGRAM]
+        with Calculator(argv) as c:
+            inside = f"/proc/{c.app.pid}/root{folder}"
+            c.compute("4", "2")
+            c.wait_count("6", 30)
+            self.save(c, os.path.join(folder, "AK.txt"))
+            c.answer("Speichern unter", "Ja")
+            path = os.path.join(folder, "AK.txt")
+            c.answer(ERROR_TITLE, "OK", says=f"Kann „{path}“ nicht speichern: Der Datenträger ist voll.",
+                     buttons=["OK"])
+            with open(os.path.join(inside, "AK.txt")) as f:
+                self.assertEqual(f.read(), "alt\n")
+            self.assertEqual(os.listdir(inside), ["AK.txt"])
 
 
 class BoxesOnADesktop(unittest.TestCase):

@@ -1,0 +1,9 @@
+#include "FileSizeLimit.h"
+
+#include <csignal>
+
+// POSIX sends SIGXFSZ, which by default ends the program; ignored, the write
+// fails with EFBIG.
+void letWritesBeyondTheFileSizeLimitFail() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}

@@ -1,0 +1,57 @@
+#include "WholeFile.h"
+
+#include "FileSizeLimit.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <system_error>
+
+namespace {
+
+// Why a call of QSaveFile failed: the system's error, which Qt leaves as the
+// failing call set it, or else Qt's own text.
+QString reason(const QSaveFile& file, int error) {
+    switch (std::errc(error)) {
+    case std::errc::permission_denied:
+    case std::errc::operation_not_permitted:
+        return "Keine Berechtigung.";
+    case std::errc::read_only_file_system:
+        return "Das Dateisystem ist schreibgeschützt.";
+    case std::errc::no_space_on_device:
+        return "Der Datenträger ist voll.";
+    case std::errc::file_too_large:
+        return "Die Datei würde größer, als sie sein darf.";
+    case std::errc::is_a_directory:
+        return "Dort steht ein Ordner.";
+    case std::errc::no_such_file_or_directory:
+        return "Den Ordner gibt es nicht.";
+    default:
+        return file.errorString();
+    }
+}
+
+} // namespace
+
+std::optional<QString> writeWholeFile(const QString& path, const QByteArray& content) {
+    letWritesBeyondTheFileSizeLimitFail();
+    // QSaveFile turns these two down without a system call to say why.
+    const QFileInfo existing(path);
+    if (existing.isDir())
+        return "Dort steht ein Ordner.";
+    if (existing.exists() && !existing.isWritable())
+        return "Keine Berechtigung.";
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return reason(file, errno);
+    if (file.write(content) != content.size()) {
+        const int error = errno;
+        file.cancelWriting();
+        return reason(file, error);
+    }
+    if (!file.commit())
+        return reason(file, errno);
+    return std::nullopt;
+}
