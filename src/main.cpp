@@ -21,7 +21,7 @@ namespace {
 void keepOneDrawingThread() {
     QThreadPool* pool = QThreadPool::globalInstance();
     pool->setMaxThreadCount(1);
-    pool->setStackSize(512 * 1024);
+    pool->setStackSize(stacks::drawingThreadSize);
     pool->setExpiryTimeout(-1);
     pool->start([] {});
 }

@@ -148,13 +148,15 @@ TEST_P(DoublingPath, CarriesIntoTheNextGroupAlone) {
         }
 }
 
-// The six bytes after each element's ten are padding, which the arithmetic
-// may leave in any state.
+// The bytes after the value of each element, where the format has them (six
+// on x86-64, two on i386), are padding, which the arithmetic may leave in
+// any state.
 TEST_P(DoublingPath, IgnoresThePadding) {
     TFeld a{0, 0, 500000000, 999999999, 1, 499999999, 0, 7, 2, 3};
     const TFeld expected = doubledByIntegers(a);
     for (long double& element : a)
-        std::memset(reinterpret_cast<char*>(&element) + 10, 0xff, sizeof element - 10);
+        std::memset(reinterpret_cast<char*>(&element) + valueBytes, 0xff,
+                    sizeof element - valueBytes);
     expectElements(doubled(GetParam(), a, false), expected);
 }
 
@@ -182,16 +184,15 @@ INSTANTIATE_TEST_SUITE_P(Paths, DoublingPath,
                          testing::ValuesIn(doubling::paths().begin(), doubling::paths().end()),
                          pathName);
 
-// Where the layout check or the processor check wrongly failed, every row
+// The layout of long double that the build chose for a path is this
+// machine's own: were it not, the path would not be taken, and every row
 // above would still pass, on a slower path.
-TEST(DoublingChoice, TakesTheFastestPathOfThisProcessor) {
-#if defined(__x86_64__)
-    __builtin_cpu_init();
-    const std::string fastest = __builtin_cpu_supports("avx2") ? "AVX2" : "SSE2";
-#else
-    const std::string fastest = "portable";
-#endif
-    EXPECT_EQ(doubling::chosenPath().name, fastest);
+TEST(DoublingChoice, FindsTheLayoutThatTheBuildChose) {
+    for (const Path& path : doubling::paths()) {
+        if (path.lacking) {
+            EXPECT_STRNE(path.lacking, doubling::otherLayout) << "the " << path.name << " row";
+        }
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,18 @@ inline std::string show(const TFeld& x) {
     return text + "]";
 }
 
-// The ten bytes of each element that hold its value, in hex: numbers with
-// the same text are the same bit for bit, not only in value.
+// The bytes of an element that hold its value: the first ten in the x87
+// extended format, whose 64-bit significand has its integer bit, and the
+// rest padding; all of them in IEEE quad.
+inline constexpr std::size_t valueBytes =
+    std::numeric_limits<long double>::digits == 64 ? 10 : sizeof(long double);
+
+// The bytes of each element that hold its value, in hex: numbers with the
+// same text are the same bit for bit, not only in value.
 inline std::string encoding(const TFeld& x) {
     std::string text;
     for (const long double& element : x) {
-        unsigned char bytes[10];
+        unsigned char bytes[valueBytes];
         std::memcpy(bytes, &element, sizeof bytes);
         for (const unsigned char byte : bytes) {
             char hex[3];

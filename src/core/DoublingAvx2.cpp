@@ -1,6 +1,5 @@
-#include "Doubling.h"
+#include "DoublingX86.h"
 
-#if defined(__x86_64__)
 #include <immintrin.h>
 
 #include <cstdint>
@@ -34,7 +33,7 @@ __attribute__((target("avx2"))) unsigned avx2Row(long double* r, const long doub
     constexpr short biasDifference = 16383 - 1023;
     const __m256i biasWords = _mm256_set1_epi16(biasDifference);
     const __m256i integerBitWord = _mm256_set1_epi64x(INT64_MIN);
-    const __m256d b = _mm256_set1_pd(B), one = _mm256_set1_pd(1);
+    const __m256d b = _mm256_set1_pd(groupBase), one = _mm256_set1_pd(1);
     // Lane 0 carries into the step's group 0.
     __m256d carries = _mm256_set_pd(0, 0, 0, carry);
     const std::size_t steps = count / 4;
@@ -71,4 +70,3 @@ __attribute__((target("avx2"))) unsigned avx2Row(long double* r, const long doub
 }
 
 } // namespace doubling
-#endif

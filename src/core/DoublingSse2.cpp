@@ -1,6 +1,5 @@
-#include "Doubling.h"
+#include "DoublingX86.h"
 
-#if defined(__x86_64__)
 #include <emmintrin.h>
 
 #include <cstdint>
@@ -10,7 +9,8 @@ namespace doubling {
 unsigned sse2Row(long double* r, const long double* a, std::size_t count, unsigned carry) {
     constexpr int biasDifference = 16383 - 1023;
     const __m128i integerBit = _mm_set1_epi64x(INT64_MIN);
-    const __m128d half = _mm_set1_pd(B / 2), b = _mm_set1_pd(B), one = _mm_set1_pd(1);
+    const __m128d half = _mm_set1_pd(groupBase / 2), b = _mm_set1_pd(groupBase),
+                  one = _mm_set1_pd(1);
     const __m128d zero = _mm_setzero_pd();
     // Out of the pair before, in the upper lane.
     __m128d carries = _mm_set_pd(carry, 0);
@@ -50,4 +50,3 @@ unsigned sse2Row(long double* r, const long double* a, std::size_t count, unsign
 }
 
 } // namespace doubling
-#endif

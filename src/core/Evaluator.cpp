@@ -1,47 +1,23 @@
 #include "Evaluator.h"
 
-#include <algorithm>
+#include "Stacks.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <pthread.h>
 
 namespace {
-
-// Stack that must stay free below the deepest frame of AK: for the
-// long-number routines it calls and the throw of StackOverflow, about 4 KiB,
-// and for the event handling of a progress step, which may open a dialog. A
-// third of the stack, within these bounds:
-// - at least 128 KiB: a progress step that asks the close question and then
-//   ends the program takes 62 KiB below the frame of AK, in an optimized and
-//   in a sanitized build alike, as that stack is Qt's; twice that leaves
-//   room for other styles, fonts and input methods;
-// - at most 256 KiB, from a stack of 768 KiB on: four times what a step
-//   needs is margin enough, and more would only take depth from the
-//   recursion.
-constexpr std::size_t reserveFloor = 128 * 1024;
-constexpr std::size_t reserveCap = 256 * 1024;
-
-std::size_t stackReserve(std::size_t stackSize) {
-    return std::clamp(stackSize / 3, reserveFloor, reserveCap);
-}
 
 // The nesting of AK on this thread, over all computations running on it.
 thread_local int depth = 0;
 
-// The lowest address that a frame of AK may use on this thread. The main
-// thread's stack is as large as its resource limit; without a limit it is
-// reported as all the room below it, and the depth bound ends the recursion.
+// The lowest address that a frame of AK may use on this thread. Where the
+// system reports no stack, or all the room below, the depth bound ends the
+// recursion.
 std::uintptr_t stackLimit() {
     thread_local const std::uintptr_t limit = [] {
-        pthread_attr_t attributes;
-        void* lowest = nullptr;
-        std::size_t size = 0;
-        if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
-            pthread_attr_getstack(&attributes, &lowest, &size);
-            pthread_attr_destroy(&attributes);
-        }
-        return reinterpret_cast<std::uintptr_t>(lowest) + stackReserve(size);
+        const stacks::Extent stack = stacks::currentThread();
+        return stack.lowest + stacks::reserve(stack.size);
     }();
     return limit;
 }

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr long double B = groupBase;
-
 // Runs an allocation, reporting its failure as the long numbers' one error.
 template <class Allocation>
 auto allocate(Allocation allocation) {
@@ -53,18 +51,24 @@ void trim(TFeld& r) {
     resize(r, k + 1);
 }
 
-// floor(p / B) for a whole number p from 0 to 10^18 - 1, without a
-// division and without changing the rounding mode as a truncation does.
+// floor(p / B) for a whole number p from 0 to 10^18 - 1 and B = groupBase,
+// without a division and without changing the rounding mode as a truncation
+// does, in the d >= 64 significand bits of long double.
+//
 // The exact quotient is a whole number k or lies within
-// [k + 10^-9, k + 1 - 10^-9]; the product with the rounded reciprocal of B
-// is off by less than 2 * 10^-10. Less just under one half, it lies within
-// [k - 1/2, k + 1/2) with a margin of over 2 * 10^-10 at both ends, and
-// adding and taking off 1.5 * 2^63 rounds it to k: the sum lies between
-// 2^63 and 2^64, where the spacing of the numbers is 1.
+// [k + 10^-9, k + 1 - 10^-9]. The reciprocal of B and the product with it are
+// each rounded by at most 2^-d of their value, so the product, below 10^9,
+// is off by less than 10^9 * 2^(1 - d) * 1.01, and taking off
+// justUnderOneHalf, 1/2 - 2^-31, adds a rounding of at most 2^(29 - d); for
+// d >= 64 together less than 2 * 10^-10. As 2^-31 exceeds 4.6 * 10^-10, the
+// difference lies within [k - 1/2, k + 1/2) with a margin of over
+// 2 * 10^-10 at both ends, and adding and taking off 1.5 * 2^(d - 1) rounds
+// it to k: the sum lies between 2^(d - 1) and 2^d, where the spacing of the
+// numbers is 1 in a format of fixed precision, and taking off is exact.
 inline long double floorOfQuotient(long double p) {
-    constexpr long double inverseB = 1 / B;
-    constexpr long double justUnderOneHalf = 0.5L - 0x1p-31L;
-    constexpr long double roundingShift = 0x3p62L;
+    constexpr long double inverseB = 1.0L / groupBase;
+    constexpr long double justUnderOneHalf = 0.5L - longDouble::powerOfTwo(-31);
+    constexpr long double roundingShift = 1.5L * longDouble::powerOfTwo(longDouble::digits - 1);
     return ((p * inverseB - justUnderOneHalf) + roundingShift) - roundingShift;
 }
 
@@ -84,9 +88,9 @@ long double multiplyRow(long double* r, const long double* a, std::size_t count,
     for (std::size_t g = 0; g < count; ++g) {
         const long double p = accumulate ? a[g] * factor + r[g] : a[g] * factor;
         long double q = floorOfQuotient(p);
-        long double s = (p - q * B) + carry;
-        if (s >= B) {
-            s -= B;
+        long double s = (p - q * groupBase) + carry;
+        if (s >= groupBase) {
+            s -= groupBase;
             q += 1;
         }
         r[g] = s;
@@ -131,8 +135,8 @@ void Addiere(TFeld& r, const TFeld& a, const TFeld& b) {
     long double carry = 0;
     for (std::size_t i = 1; i < length; ++i) {
         long double s = (longer[i] + (i < common ? shorter[i] : 0)) + carry;
-        carry = s >= B ? 1 : 0;
-        r[i] = carry > 0 ? s - B : s;
+        carry = s >= groupBase ? 1 : 0;
+        r[i] = carry > 0 ? s - groupBase : s;
     }
     if (carry > 0) {
         resize(r, length + 1);
@@ -156,7 +160,7 @@ void Subtrahiere(TFeld& r, const TFeld& a, const TFeld& b) {
     for (std::size_t i = 1; i < length; ++i) {
         long double d = (a[i] - (i < common ? b[i] : 0)) - borrow;
         borrow = d < 0 ? 1 : 0;
-        r[i] = borrow > 0 ? d + B : d;
+        r[i] = borrow > 0 ? d + groupBase : d;
     }
     trim(r);
 }

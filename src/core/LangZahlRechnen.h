@@ -1,8 +1,8 @@
 #pragma once
 
 // Long numbers: arbitrary-length non-negative integers in base 10^9, held
-// digit group by digit group in 80-bit extended floats, and their listing as
-// lines of text.
+// digit group by digit group in the platform's long double (on x86 the 80-bit
+// x87 extended format), and their listing as lines of text.
 
 #include <cstdint>
 #include <functional>
@@ -11,16 +11,12 @@
 #include <string>
 #include <vector>
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "long numbers need the 64-bit significand of the x87 extended format");
-
 // A long number.
 //
 // Element 0 is the sign slot: no operation reads it; it is 0 in a new number
 // and -1 in the negative marker. Elements 1 .. n are the digit groups, least
 // significant first; the value is the sum of element i * 10^(9 (i - 1)).
-// Each group is a whole number from 0 to 999999999, exact in the 64-bit
-// significand, as is every sum and product below 10^18 formed from them.
+// Each group is a whole number from 0 to 999999999.
 //
 // Normal form: at least one group, and the top group is not 0 unless the
 // number is zero, which is exactly [0, 0]. Every operation yields normal form
@@ -35,6 +31,36 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 // element 0: a result keeps the sign slot of the array its variable held
 // before, or 0 if the variable was empty.
 using TFeld = std::vector<long double>;
+
+// What the arithmetic needs of long double: every group exact, and every sum
+// and product below 10^18 that it forms, whole numbers of up to 60 bits; and
+// the quotient of such a number by the base rounded to nearest at a fixed
+// precision of at least 64 bits, from which a product takes its carry (see
+// floorOfQuotient). The x87 extended format (64 bits) and IEEE quad (113)
+// have it; double (53) has too few bits, and IBM's double-double (106) no
+// fixed precision: its epsilon, the step from 1 to the next number, is the
+// smallest double rather than 2^-105.
+namespace longDouble {
+constexpr int digits = std::numeric_limits<long double>::digits;
+
+// 2^exponent, exactly, for exponents down to the type's own.
+constexpr long double powerOfTwo(int exponent) {
+    long double power = 1;
+    for (; exponent > 0; --exponent)
+        power *= 2;
+    for (; exponent < 0; ++exponent)
+        power /= 2;
+    return power;
+}
+
+constexpr bool hasFixedPrecision =
+    std::numeric_limits<long double>::radix == 2 &&
+    std::numeric_limits<long double>::epsilon() == powerOfTwo(1 - digits);
+} // namespace longDouble
+
+static_assert(longDouble::digits >= 64 && longDouble::hasFixedPrecision,
+              "long double has too few significand bits, or no fixed precision: the long numbers "
+              "need at least 64 bits, rounded to nearest at a fixed precision");
 
 // The base of the digit groups.
 constexpr std::uint32_t groupBase = 1000000000;

@@ -5,9 +5,11 @@
 // stack, each heap. Under a tight limit Qt fails in ways it does not report:
 // a thread it waits for is never made, and it waits for good.
 
+#include "Stacks.h"
+
 // Sets up the process so that the address space it takes does not grow with
 // the stack limit or the number of processors: every thread that Qt starts
-// gets a small stack, and all threads share one heap. Before the first
+// gets a stack of stacks::threadSize, and all threads share one heap. Before the first
 // thread is made.
 void spareAddressSpace();
 

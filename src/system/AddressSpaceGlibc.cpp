@@ -1,7 +1,5 @@
 #include "AddressSpace.h"
 
-#include <cstddef>
-
 #include <malloc.h>
 #include <pthread.h>
 #include <sys/resource.h>
@@ -14,11 +12,6 @@ namespace {
 // other versions, themes and fonts.
 constexpr rlim_t addressSpaceFloor = rlim_t{112} << 20;
 
-// Qt's threads (the X event reader, D-Bus, the drawing pool) run no deep
-// code. Left to the default, each takes the stack limit as its size, so
-// that a large stack limit uses up the address space.
-constexpr std::size_t threadStackSize = 1u << 20;
-
 } // namespace
 
 void spareAddressSpace() {
@@ -28,7 +21,7 @@ void spareAddressSpace() {
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0)
         return;
-    pthread_attr_setstacksize(&attributes, threadStackSize);
+    pthread_attr_setstacksize(&attributes, stacks::threadSize);
     pthread_setattr_default_np(&attributes);
     pthread_attr_destroy(&attributes);
 }

@@ -1,0 +1,12 @@
+// Where the build knows no faster row for the processor and number format,
+// the portable row alone.
+
+#include "Doubling.h"
+
+namespace doubling {
+
+std::span<const Path> platformPaths() {
+    return {};
+}
+
+} // namespace doubling

@@ -1,0 +1,48 @@
+#pragma once
+
+// The threads' stacks: the sizes that the program gives them, the room it
+// keeps free at the end of the stack on which AK recurses, and what the
+// system tells of the calling thread's stack.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+namespace stacks {
+
+// Every thread that Qt starts (the X event reader, D-Bus, the drawing pool)
+// runs no deep code. Left to the default, each would take the stack limit as
+// its size, so that a large stack limit would use up the address space.
+inline constexpr std::size_t threadSize = 1024 * 1024;
+
+// The one drawing thread of Qt's pool fills areas of the window, no more.
+inline constexpr std::size_t drawingThreadSize = 512 * 1024;
+
+// Stack that must stay free below the deepest frame of AK: for the
+// long-number routines it calls and the throw of its error, about 4 KiB, and
+// for the event handling of a progress step, which may open a dialog. A
+// third of the stack, within these bounds:
+// - at least 128 KiB: a progress step that asks the close question and then
+//   ends the program takes 62 KiB below the frame of AK, in an optimized and
+//   in a sanitized build alike, as that stack is Qt's; twice that leaves
+//   room for other styles, fonts and input methods;
+// - at most 256 KiB, from a stack of 768 KiB on: four times what a step
+//   needs is margin enough, and more would only take depth from the
+//   recursion.
+constexpr std::size_t reserve(std::size_t stackSize) {
+    constexpr std::size_t floor = 128 * 1024, cap = 256 * 1024;
+    return std::clamp(stackSize / 3, floor, cap);
+}
+
+// The calling thread's stack: its lowest address and its size.
+struct Extent {
+    std::uintptr_t lowest = 0;
+    std::size_t size = 0;
+};
+
+// The calling thread's stack, as the C library reports it. The main thread's
+// is as large as its resource limit; without a limit it is all the room
+// below it. Where the C library cannot tell, both are 0.
+Extent currentThread();
+
+} // namespace stacks

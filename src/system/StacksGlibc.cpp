@@ -1,0 +1,18 @@
+#include "Stacks.h"
+
+#include <pthread.h>
+
+namespace stacks {
+
+Extent currentThread() {
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+        return {};
+    void* lowest = nullptr;
+    std::size_t size = 0;
+    pthread_attr_getstack(&attributes, &lowest, &size);
+    pthread_attr_destroy(&attributes);
+    return {reinterpret_cast<std::uintptr_t>(lowest), size};
+}
+
+} // namespace stacks

@@ -1,0 +1,11 @@
+#include "Stacks.h"
+
+namespace stacks {
+
+// Where the C library cannot tell, only the evaluator's depth bound ends a
+// deep recursion.
+Extent currentThread() {
+    return {};
+}
+
+} // namespace stacks
