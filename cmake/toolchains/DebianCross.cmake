@@ -20,6 +20,8 @@ set(ENV{DEB_HOST_ARCH} ${ackermann_debian_arch})
 
 set(ACKERMANN_TARGET_PACKAGES "" CACHE PATH
     "Folder into which the target's Debian packages were unpacked, where multiarch cannot install them")
+# The configure checks read this file anew, in projects of their own.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ACKERMANN_TARGET_PACKAGES)
 set(CMAKE_FIND_ROOT_PATH / ${ACKERMANN_TARGET_PACKAGES})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
