@@ -2,8 +2,9 @@
 // listing of the 2193 lines; the power's 65536 passes on each doubling path
 // that this processor has. Beside them, for reference, a straightforward
 // transcription of the power with the carry's division inside the carry
-// chain; the floor of the power's passes on the x87 stack, loading and
-// storing each group; and GMP for scale.
+// chain; the floor of the power's passes, loading each group into a
+// floating-point register and storing it (on x86 the x87 stack); and GMP for
+// scale.
 //
 // Each benchmark reports its time; `ackermann_benchmark` prints the ratio of
 // each to the reference and to the floor at the end, and the doubling path

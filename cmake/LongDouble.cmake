@@ -7,10 +7,10 @@
 # found by compiling alone, without running a program of the target, so that
 # it holds when cross compiling.
 #
-# Sets ACKERMANN_DOUBLING, the doubling path that the target's format and
+# Sets ACKERMANN_DOUBLING, the doubling rows that the target's format and
 # processor take beside the portable one: x86-64 (the SSE2 and AVX2 rows on
-# the x87 format), quad (the integer row on IEEE quad), or portable (that
-# row alone, as on i386, whose elements are 12 bytes).
+# the x87 format), quad (the integer row on IEEE quad), or none (as on
+# i386, whose elements are 12 bytes).
 block(PROPAGATE ACKERMANN_DOUBLING)
     include(CheckCXXSourceCompiles)
     set(CMAKE_TRY_COMPILE_CONFIGURATION "${CMAKE_BUILD_TYPE}")
@@ -50,9 +50,11 @@ block(PROPAGATE ACKERMANN_DOUBLING)
         if(low LESS 64)
             set(lacks "${low} significand bits")
         else()
-            set(lacks "${low} significand bits but no fixed precision (IBM's double-double, where the sum of two numbers keeps what a format of ${low} bits would round off, so that the rounding by which a product takes its carry fails)")
+            math(EXPR shift "${low} - 1")
+            set(lacks "${low} significand bits but no fixed precision: it is IBM's double-double, whose sums keep what a format of ${low} bits would round off, so that adding and taking off 1.5 * 2^${shift} leaves the fraction of a carry, and every product with a carry comes out wrong (5 * 7 as [0, 500000000, ...])")
         endif()
-        message(FATAL_ERROR "long double on this target has ${lacks}; the long numbers need at least 64, rounded to nearest at a fixed precision, to hold every sum and product below 10^18 exactly and take the quotient by 10^9. Build for a target whose long double is the x87 extended format or IEEE quad.")
+        # The leading blank keeps CMake from breaking the line.
+        message(FATAL_ERROR " long double on this target has ${lacks}; the long numbers need at least 64, rounded to nearest at a fixed precision, to hold every sum and product below 10^18 exactly and take the quotient by 10^9. Build for a target whose long double is the x87 extended format or IEEE quad.")
     endif()
 
     check_cxx_source_compiles([[
@@ -75,7 +77,7 @@ block(PROPAGATE ACKERMANN_DOUBLING)
     elseif(ACKERMANN_LONG_DOUBLE_QUAD)
         set(ACKERMANN_DOUBLING quad)
     else()
-        set(ACKERMANN_DOUBLING portable)
+        set(ACKERMANN_DOUBLING none)
     endif()
-    message(STATUS "Doubling paths: portable and ${ACKERMANN_DOUBLING}")
+    message(STATUS "Doubling rows beside the portable one: ${ACKERMANN_DOUBLING}")
 endblock()

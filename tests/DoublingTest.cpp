@@ -189,9 +189,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, DoublingPath,
 // above would still pass, on a slower path.
 TEST(DoublingChoice, FindsTheLayoutThatTheBuildChose) {
     for (const Path& path : doubling::paths()) {
-        if (path.lacking) {
-            EXPECT_STRNE(path.lacking, doubling::otherLayout) << "the " << path.name << " row";
-        }
+        if (path.lacking && std::strcmp(path.lacking, doubling::otherLayout) == 0)
+            ADD_FAILURE() << "the " << path.name << " row: " << path.lacking;
     }
 }
 
