@@ -14,7 +14,8 @@ test_packages=(googletest libgtest-dev libbenchmark-dev libgmp-dev locales qt6-b
 # and on arm64 also those of the window.
 cross_host_packages=(qemu-user-static googletest dpkg-dev pkgconf)
 declare -A cross_compiler=([arm64]=g++-aarch64-linux-gnu [s390x]=g++-s390x-linux-gnu
-    [ppc64el]=g++-powerpc64le-linux-gnu [mips64el]=g++-mips64el-linux-gnuabi64 [i386]=g++-i686-linux-gnu)
+    [ppc64el]=g++-powerpc64le-linux-gnu [mips64el]=g++-mips64el-linux-gnuabi64 [i386]=g++-i686-linux-gnu
+    [armhf]=g++-arm-linux-gnueabihf)
 cross_core_packages=(libstdc++6 libgmp-dev libgtest-dev libbenchmark-dev)
 # Where multiarch cannot install them, the core's libraries unpacked from
 # their packages into the build folder.
