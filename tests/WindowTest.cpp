@@ -616,7 +616,8 @@ class WindowTest : public QObject {
         // qemu-user refuses the clone by which QProcess starts a process
         // (with CLONE_PIDFD); ctest runs that process itself there.
         if (qEnvironmentVariableIsSet("ACKERMANN_EMULATED"))
-            QSKIP("under qemu-user QProcess cannot start a process: see WindowTest.ErrorThroughQtsFramesEndsTheProcess");
+            QSKIP("under qemu-user QProcess cannot start a process: see "
+                  "WindowTest.ErrorThroughQtsFramesEndsTheProcess");
         QProcess process;
         process.start(QCoreApplication::applicationFilePath(), {failInAPaintEvent});
         QVERIFY2(process.waitForFinished(10000), qPrintable(process.errorString()));
