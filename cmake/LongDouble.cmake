@@ -17,7 +17,7 @@ block(PROPAGATE ACKERMANN_DOUBLING)
     set(CMAKE_REQUIRED_QUIET ON)
     # Checked anew at each configure, as flags such as -mlong-double-64 may
     # have changed the format.
-    foreach(check FITS DIGITS_AT_LEAST X86_64 QUAD)
+    foreach(check FITS DIGITS_AT_LEAST X87_ON_X86 X86_64 QUAD)
         unset(ACKERMANN_LONG_DOUBLE_${check} CACHE)
     endforeach()
 
@@ -55,6 +55,20 @@ block(PROPAGATE ACKERMANN_DOUBLING)
         endif()
         # The leading blank keeps CMake from breaking the line.
         message(FATAL_ERROR " long double on this target has ${lacks}; the long numbers need at least 64, rounded to nearest at a fixed precision, to hold every sum and product below 10^18 exactly and take the quotient by 10^9. Build for a target whose long double is the x87 extended format or IEEE quad.")
+    endif()
+
+    # On x86 the C library formats long double as the x87 extended format,
+    # whatever the compiler was told: built with -mlong-double-128, printf
+    # shows 999999999 as 0.
+    check_cxx_source_compiles([[
+        #include <limits>
+        #if defined(__i386__) || defined(__x86_64__)
+        static_assert(std::numeric_limits<long double>::digits == 64);
+        #endif
+        int main() {}
+    ]] ACKERMANN_LONG_DOUBLE_X87_ON_X86)
+    if(NOT ACKERMANN_LONG_DOUBLE_X87_ON_X86)
+        message(FATAL_ERROR " long double on this x86 target is not the x87 extended format, which the C library's printf reads it as, so that the listing would show other digits than those computed. Configure without -mlong-double-64 or -mlong-double-128.")
     endif()
 
     check_cxx_source_compiles([[

@@ -5,8 +5,8 @@
 // and so most of AK(4, 2). Internal to the long numbers: not part of
 // LangZahlRechnen.h.
 //
-// With B = groupBase: as 2 a[g] < 2 B, the carry out of a group is 1 exactly when
-// a[g] >= B / 2, whatever the incoming carry, and the group
+// With B = groupBase: as 2 a[g] < 2 B, the carry out of a group is 1 exactly
+// when a[g] >= B / 2, whatever the incoming carry, and the group
 // 2 a[g] - B * carry out + carry in is at most B - 1; these are the group and
 // the carry of the written-out product, with no quotient to take. Every path
 // selects the amount to take off by the compare's 0 or 1, as a branch on it

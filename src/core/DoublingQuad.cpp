@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 
 namespace doubling {
 
@@ -33,11 +34,15 @@ constexpr std::uint64_t bias = 16383;
 constexpr std::uint64_t fraction = (std::uint64_t{1} << 48) - 1;
 constexpr std::uint64_t integerBit = std::uint64_t{1} << 48;
 
+// decode and encode are inlined into the row: left as calls, as GCC leaves
+// them on mips64el, with unaligned loads and stores, they take the row's
+// passes of 2^65536 from 0.028 to 0.20 of the reference under qemu.
+
 // The whole number that an element holds, for magnitudes below 2^49. For
 // zero the shift is capped at 63, which takes off the integer bit as well.
-std::int64_t decode(const long double* element) {
+[[gnu::always_inline]] inline std::int64_t decode(const long double* element) {
     std::uint64_t words[2];
-    std::memcpy(words, element, sizeof words);
+    std::memcpy(words, std::assume_aligned<alignof(long double)>(element), sizeof words);
     const std::uint64_t upper = words[upperWord];
     const std::uint64_t exponent = (upper >> 48) & 0x7fff;
     const auto shift = static_cast<unsigned>(std::min<std::uint64_t>(bias + 48 - exponent, 63));
@@ -46,14 +51,14 @@ std::int64_t decode(const long double* element) {
 }
 
 // Stores a whole number of magnitude below 2^49 as an element.
-void encode(long double* element, std::int64_t value) {
+[[gnu::always_inline]] inline void encode(long double* element, std::int64_t value) {
     const std::uint64_t magnitude = value < 0 ? -static_cast<std::uint64_t>(value) : value;
     const int top = 63 - std::countl_zero(magnitude | 1);
     const std::uint64_t upper = std::uint64_t{value < 0} << 63 | (bias + top) << 48 |
                                 ((magnitude << (48 - top)) & fraction);
     std::uint64_t words[2] = {};
     words[upperWord] = magnitude == 0 ? 0 : upper;
-    std::memcpy(element, words, sizeof words);
+    std::memcpy(std::assume_aligned<alignof(long double)>(element), words, sizeof words);
 }
 
 unsigned quadRow(long double* r, const long double* a, std::size_t count, unsigned carry) {
