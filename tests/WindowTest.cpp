@@ -748,9 +748,14 @@ class WindowTest : public QObject, private WindowFixture {
     // The end itself, in a process of its own: exit code 1, and the text as
     // the last line on standard error.
     void errorThroughQtsFramesEndsTheProcess() {
+        // qemu-user refuses the clone by which QProcess starts a process
+        // (with CLONE_PIDFD); ctest runs that process itself there.
+        if (qEnvironmentVariableIsSet("ACKERMANN_EMULATED"))
+            QSKIP("under qemu-user QProcess cannot start a process: see "
+                  "WindowTest.ErrorThroughQtsFramesEndsTheProcess");
         QProcess process;
         process.start(QCoreApplication::applicationFilePath(), {failInAPaintEvent});
-        QVERIFY(process.waitForFinished(10000));
+        QVERIFY2(process.waitForFinished(10000), qPrintable(process.errorString()));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 1);
         const QString written = QString::fromUtf8(process.readAllStandardError());
