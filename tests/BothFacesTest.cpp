@@ -2,19 +2,13 @@
 // same lines and the same count under its caption, the same digits that
 // Ctrl+C copies, and each error in the same words.
 
-#include "Ackermann.h"
-#include "Dialogs.h"
-#include "SpinEdit.h"
+#include "ProgramRun.h"
+#include "WindowFixture.h"
 
-#include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QListWidget>
-#include <QProcess>
-#include <QPushButton>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -25,76 +19,50 @@ struct Written {
 
 // The built program on the command line, without a display.
 Written commandLine(const QStringList& arguments) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(display);
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(ACKERMANN_PROGRAM, arguments);
-    if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
-        return {-1, {}, program.errorString()};
-    return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()),
-            QString::fromUtf8(program.readAllStandardError())};
+    std::vector<std::string> words;
+    for (const QString& argument : arguments)
+        words.push_back(argument.toStdString());
+    const program_run::Outcome outcome = program_run::run(words);
+    return {outcome.exitCode, QString::fromStdString(outcome.standardOutput),
+            QString::fromStdString(outcome.standardError)};
 }
 
 } // namespace
 
-class BothFacesTest : public QObject {
+class BothFacesTest : public QObject, private WindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<DialogAnswerer> unexpectedDialogs;
-    std::unique_ptr<TAcker> window;
-
-    template <class Widget>
-    Widget* child(const char* name) {
-        return window->findChild<Widget*>(name);
-    }
-
     void enter(const char* name, const QString& text) {
-        auto* box = child<SpinEdit>(name);
-        QTest::mouseClick(box, Qt::LeftButton);
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, text);
+        auto* edit = box(name);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
     }
 
     void compute(const QString& x, const QString& y) {
         enter("EingabeX", x);
         enter("EingabeY", y);
-        QTest::mouseClick(child<QPushButton>("Rechne"), Qt::LeftButton);
+        QTest::mouseClick(rechne(), Qt::LeftButton);
     }
 
     // The list's lines, then the count beside its caption.
     QString shown() {
-        auto* list = child<QListWidget>("Ausgabe");
         QString text;
-        for (int row = 0; row < list->count(); ++row)
-            text += list->item(row)->text() + '\n';
-        return text + child<QLabel>("LabelTiefe")->text() + ' ' + child<QLabel>("Tiefe")->text() +
-               '\n';
+        for (const QString& line : lines())
+            text += line + '\n';
+        return text + window->findChild<QLabel*>("LabelTiefe")->text() + ' ' + tiefe() + '\n';
     }
 
     QString copied() {
-        auto* list = child<QListWidget>("Ausgabe");
         QGuiApplication::clipboard()->clear();
-        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(list(), Qt::Key_C, Qt::ControlModifier);
         return QGuiApplication::clipboard()->text();
     }
 
   private slots:
-    void init() {
-        unexpectedDialogs = std::make_unique<DialogAnswerer>(std::vector<DialogAnswerer::Action>{});
-        window = std::make_unique<TAcker>();
-        window->Halt = [] {};
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    void cleanup() {
-        window.reset();
-        unexpectedDialogs.reset();
-    }
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
 
     void resultsAlike_data() {
         QTest::addColumn<QString>("x");
