@@ -32,20 +32,6 @@ Written commandLine(const QStringList& arguments) {
 class BothFacesTest : public QObject, private WindowFixture {
     Q_OBJECT
 
-    void enter(const char* name, const QString& text) {
-        auto* edit = box(name);
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
-    }
-
-    void compute(const QString& x, const QString& y) {
-        enter("EingabeX", x);
-        enter("EingabeY", y);
-        QTest::mouseClick(rechne(), Qt::LeftButton);
-    }
-
     // The list's lines, then the count beside its caption.
     QString shown() {
         QString text;

@@ -41,6 +41,22 @@ class WindowFixture {
     ResultList* list() const { return window->findChild<ResultList*>("Ausgabe"); }
     QString tiefe() const { return window->findChild<QLabel*>("Tiefe")->text(); }
 
+    // Types the text into the box as a user does: a click, all selected,
+    // deleted, then the keys.
+    void enter(const char* name, const QString& text) {
+        SpinEdit* edit = box(name);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+
+    void compute(const QString& x, const QString& y) {
+        enter("EingabeX", x);
+        enter("EingabeY", y);
+        QTest::mouseClick(rechne(), Qt::LeftButton);
+    }
+
     QStringList lines() const {
         QStringList result;
         for (int i = 0; i < list()->count(); ++i)

@@ -270,20 +270,6 @@ class WindowTest : public QObject, private WindowFixture {
 
     static TApplication* application() { return static_cast<TApplication*>(qApp); }
 
-    void enter(const char* name, const QString& text) {
-        SpinEdit* edit = box(name);
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
-    }
-
-    void compute(const QString& x, const QString& y) {
-        enter("EingabeX", x);
-        enter("EingabeY", y);
-        QTest::mouseClick(rechne(), Qt::LeftButton);
-    }
-
     // Requests the window's close as the next computation empties the list.
     void requestCloseWhenTheListEmpties() {
         auto request = std::make_shared<QMetaObject::Connection>();
