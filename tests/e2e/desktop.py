@@ -708,6 +708,75 @@ class Desktop:
         print(f"desktop evidence in {directory}")
 
 
+class Held:
+    """Holds a running program at its first call of a function, through gdb,
+    until the `with` ends. What the test does meanwhile reaches the program,
+    as the program sees it, before whatever it does after that call; so the
+    test, not the scheduler, decides the order.
+
+        with Held(app.pid, "__cxa_throw") as held:
+            desk.click_at(x, y)
+            held.wait()
+            desk.close_window(app.xid)
+            desk.sync_openbox()
+
+    While held, the program answers nothing over AT-SPI: ask it before."""
+
+    def __init__(self, pid, function, timeout=30.0):
+        self.pid = pid
+        self.function = function
+        self.timeout = timeout
+        self._gdb = None
+        self._output = b""
+
+    def __enter__(self):
+        self._gdb = subprocess.Popen(
+            ["gdb", "-q", "-nx", "-iex", "set debuginfod enabled off", "-p", str(self.pid),
+             "-ex", f"break {self.function}", "-ex", "continue"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+            start_new_session=True, preexec_fn=_die_with_parent)
+        try:
+            self._read_until(rb"^Continuing\.$", "gdb to attach")
+        except BaseException:
+            self._end()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self._end()
+
+    def wait(self):
+        """Waits until the program is held at the function."""
+        self._read_until(rb"[Bb]reakpoint 1, ", f"pid {self.pid} to reach {self.function}")
+
+    def _read_until(self, pattern, what):
+        deadline = time.monotonic() + self.timeout
+        while not re.search(pattern, self._output, re.MULTILINE):
+            if re.search(rb"^\[Inferior 1 \(process \d+\) exited|^ptrace: |^Could not attach",
+                         self._output, re.MULTILINE):
+                raise AssertionError(f"gdb, waiting for {what}:\n{self._output.decode(errors='replace')}")
+            left = deadline - time.monotonic()
+            chunk = b""
+            if left > 0 and select.select([self._gdb.stdout], [], [], left)[0]:
+                chunk = os.read(self._gdb.stdout.fileno(), 4096)
+            if not chunk:
+                raise WaitTimeout(f"timed out after {self.timeout:.1f} s waiting for {what}; "
+                                  f"gdb said:\n{self._output.decode(errors='replace')}")
+            self._output += chunk
+
+    def _end(self):
+        """Lets the program go on."""
+        if self._gdb is None:
+            return
+        try:
+            self._gdb.stdin.write(b"detach\nquit\n")
+            self._gdb.stdin.close()
+            self._gdb.wait(timeout=self.timeout)
+        except (OSError, subprocess.TimeoutExpired):
+            _end(self._gdb)
+        self._gdb = None
+
+
 class App:
     """A program running on the Desktop."""
 

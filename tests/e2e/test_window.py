@@ -5,7 +5,6 @@ Run with Debian's /usr/bin/python3, the built program as the argument:
     /usr/bin/python3 tests/e2e/test_window.py build/default/src/ackermann
 """
 
-import contextlib
 import itertools
 import os
 import re
@@ -450,56 +449,34 @@ class UnderAMemoryLimit(unittest.TestCase):
             self.assertEqual(c.close_and_confirm(), 0)
 
 
-@contextlib.contextmanager
-def slowed(pid):
-    """Runs the thread pid, a program's main thread, on one processor beside
-    a busy loop, at the lowest priority: it gets a small share of the time."""
-    processor = min(os.sched_getaffinity(pid))
-    busy = subprocess.Popen([sys.executable, "-c", "while True: pass"])
-    os.sched_setaffinity(busy.pid, {processor})
-    os.sched_setaffinity(pid, {processor})
-    os.setpriority(os.PRIO_PROCESS, pid, 19)
-    try:
-        yield
-    finally:
-        busy.kill()
-        busy.wait()
-
-
 class CloseDuringAFailingComputation(unittest.TestCase):
     """AK(4, 3) computes AK(4, 2), without a progress step, and then
-    fails: a close request made meanwhile is asked
-    once the error box is answered. The request goes out right after the
-    click; the program reads it only after the click, so within the
-    computation."""
+    fails: a close request made meanwhile is asked once the error box is
+    answered. The program is held where the computation fails, before its
+    box shows, until the window manager has sent the request on: so the
+    request reaches the window while it computes, and Alt+F4 goes to the
+    window, not to the box, whatever the scheduler does."""
 
     def close_box(self, xid):
         # Openbox puts the close button at the right end of the title bar.
         (x, y, w, _), (_, right, top, _) = DESKTOP.geometry(xid)
         DESKTOP.click_at(x + w + right - top // 2 - 2, y - top // 2)
 
-    def compute_and_press(self, c, keys):
-        # The click and the keys in one xdotool run: the keys have to reach
-        # the window manager before the error box takes the focus. AK(4, 2)
-        # takes only some 50 ms, so the program's main thread shares one
-        # processor with a busy loop meanwhile, at the lowest priority, until
-        # openbox has handled the keys.
-        c.enter(c.x_box, "4")
-        c.enter(c.y_box, "3")
-        x, y, w, h = d.extents(c.button)
-        with slowed(c.app.pid):
-            DESKTOP.x("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "sleep", "0.05",
-                      "click", "1", "key", "--clearmodifiers", keys)
-            DESKTOP.sync_openbox()
-
     def test_close_request_is_asked_after_the_error_box(self):
-        ways = [("window manager",
-                 lambda c: (c.compute("4", "3"), DESKTOP.close_window(c.app.xid))),
-                ("Alt+F4", lambda c: self.compute_and_press(c, "alt+F4")),
-                ("close box", lambda c: (c.compute("4", "3"), self.close_box(c.app.xid)))]
-        for way, compute_and_ask_to_close in ways:
+        ways = [("window manager", lambda c: DESKTOP.close_window(c.app.xid)),
+                ("Alt+F4", lambda c: DESKTOP.key("alt+F4")),
+                ("close box", lambda c: self.close_box(c.app.xid))]
+        for way, ask_to_close in ways:
             with self.subTest(way=way), Calculator() as c:
-                compute_and_ask_to_close(c)
+                c.enter(c.x_box, "4")
+                c.enter(c.y_box, "3")
+                x, y, w, h = d.extents(c.button)
+                # The computation's failure is the first exception thrown.
+                with d.Held(c.app.pid, "__cxa_throw") as held:
+                    DESKTOP.click_at(x + w // 2, y + h // 2)
+                    held.wait()
+                    ask_to_close(c)
+                    DESKTOP.sync_openbox()
                 c.expect_error(OUT_OF_MEMORY)
                 c.answer("Bestätigung", "Ja", says="Die Berechnung abgebrechen?", timeout=5)
                 c.answer("Warnung", "OK")
