@@ -224,6 +224,17 @@ class WindowOnADesktop(unittest.TestCase):
             self.assertEqual(lines[:2], ["         2", " 003529930"])
             self.assertEqual(lines[-1], " 719156733")
 
+    def test_a_window_larger_than_its_screen_shows_its_title_bar(self):
+        # Four times 499 x 199 pixels are wider and higher than the screen,
+        # so the window goes to its top-left corner. Over AT-SPI the
+        # program reports its places at the scale of 1: X alone tells.
+        app = DESKTOP.launch([PROGRAM], TITLE, {"QT_SCALE_FACTOR": "4"}, accessible=False)
+        self.addCleanup(app.kill)
+        (x, y, w, h), (left, _, top, _) = DESKTOP.geometry(app.xid)
+        self.assertTrue(w > DESKTOP.size[0] and h > DESKTOP.size[1], (w, h))
+        self.assertGreater(top, 0, "a window without a title bar")
+        self.assertEqual((x - left, y - top), (0, 0), "the frame's top-left corner")
+
     def test_a_value_out_of_range_is_corrected_when_the_box_is_left(self):
         with Calculator() as c:
             c.enter(c.y_box, "99")
@@ -437,15 +448,14 @@ class UnderAMemoryLimit(unittest.TestCase):
             self.assertEqual((run.returncode, run.stderr), (1, OUT_OF_MEMORY + "\n"))
 
     def expect_work_through(self, argv):
+        # AK(4, 2) fits from the floor on: each thread's heap would reserve
+        # 64 MiB of its own, which a limit a little above the floor leaves
+        # room for, and then not for AK(4, 2).
         with Calculator(argv, timeout=15) as c:
             c.expect_value("1", "1", ["         3"], "1")
             c.compute("4", "2")
-            box = c.wait_result("6", 30)
-            if box is None:
-                self.assertEqual(len(c.lines()), 2193)
-            else:
-                self.assertIn(OUT_OF_MEMORY, box)
-                c.expect_error(OUT_OF_MEMORY)
+            self.assertIsNone(c.wait_result("6", 30), "AK(4, 2) ended with a box")
+            self.assertEqual(len(c.lines()), 2193)
             self.assertEqual(c.close_and_confirm(), 0)
 
 
@@ -525,6 +535,16 @@ class NoDisplay(unittest.TestCase):
                                      stdin=subprocess.DEVNULL, capture_output=True, text=True,
                                      timeout=10)
                 self.assertEqual((run.returncode, run.stderr, run.stdout), (1, line + "\n", ""))
+
+
+class MessagesOfTheStart(unittest.TestCase):
+    """Qt's messages from the time the display opens are held back, and
+    passed on once it is open."""
+
+    def test_passed_on_once_the_window_shows(self):
+        line = 'qt.qpa.plugin: Successfully loaded Qt platform plugin "xcb"\n'
+        with Calculator(env={"QT_LOGGING_RULES": "qt.qpa.plugin=true"}) as c:
+            self.assertEqual(c.app.output().count(line), 1, c.app.output())
 
 
 class UnderMemcheck(unittest.TestCase):
