@@ -1,5 +1,7 @@
 #include "Evaluator.h"
 #include "GmpReference.h"
+#include "OnThread.h"
+#include "TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -52,11 +54,7 @@ TEST_P(FinishingInput, GivesTheValueAndCountsTheCalls) {
     EXPECT_EQ(evaluator.Zaehler, GetParam().calls);
 }
 
-INSTANTIATE_TEST_SUITE_P(Evaluator, FinishingInput, testing::ValuesIn(finishingInputs()),
-                         [](const auto& info) {
-                             return "AK_" + std::to_string(info.param.x) + "_" +
-                                    std::to_string(info.param.y);
-                         });
+INSTANTIATE_TEST_SUITE_P(Evaluator, FinishingInput, testing::ValuesIn(finishingInputs()), byInputs);
 
 TEST(Evaluator, ThreeWithAYOfTwoGroupsRunsOutOfMemoryAtOnce) {
     Evaluator evaluator;
@@ -74,17 +72,8 @@ TEST(Evaluator, FourAndThreeComputesFourAndTwoThenRunsOutOfMemory) {
 // depth bound, not the end of the stack, is what stops a deep recursion, in
 // every build.
 void onStackOf(std::size_t bytes, const std::function<void()>& f) {
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, bytes);
-    pthread_t thread;
-    auto run = [](void* function) -> void* {
-        (*static_cast<const std::function<void()>*>(function))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&f)), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
+    onThread([bytes](pthread_attr_t& attributes) { pthread_attr_setstacksize(&attributes, bytes); },
+             f);
 }
 
 constexpr std::size_t bigStack = 256 * 1024 * 1024;
@@ -128,10 +117,7 @@ TEST_P(FailingByDepth, EndsWithStackOverflowAfterOneProgressStep) {
 INSTANTIATE_TEST_SUITE_P(Evaluator, FailingByDepth,
                          testing::Values(FailingInput{5, 1, 11705}, FailingInput{5, 20, 11705},
                                          FailingInput{6, 0, 11705}, FailingInput{10, 20, 11705}),
-                         [](const auto& info) {
-                             return "AK_" + std::to_string(info.param.x) + "_" +
-                                    std::to_string(info.param.y);
-                         });
+                         byInputs);
 
 TEST(Evaluator, ComputationStartedAtAProgressStepRunsToItsEnd) {
     onStackOf(bigStack, [] {
@@ -185,18 +171,11 @@ class PaintedStack {
     explicit PaintedStack(std::size_t bytes) : memory(bytes, pattern) {}
 
     void run(const std::function<void()>& f) {
-        pthread_attr_t attributes;
-        pthread_attr_init(&attributes);
-        pthread_attr_setstack(&attributes, memory.data(), memory.size());
-        pthread_t thread;
-        auto start = [](void* function) -> void* {
-            (*static_cast<const std::function<void()>*>(function))();
-            return nullptr;
-        };
-        ASSERT_EQ(
-            pthread_create(&thread, &attributes, start, const_cast<std::function<void()>*>(&f)), 0);
-        pthread_join(thread, nullptr);
-        pthread_attr_destroy(&attributes);
+        onThread(
+            [this](pthread_attr_t& attributes) {
+                pthread_attr_setstack(&attributes, memory.data(), memory.size());
+            },
+            f);
     }
 
     // The bytes at the stack's low end that kept the pattern.
@@ -241,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Evaluator, StackCheck,
                          testing::Values(StackRoom{"ThirdBelowTheFloor", 240 * 1024, 128 * 1024},
                                          StackRoom{"AThird", 600 * 1024, 200 * 1024},
                                          StackRoom{"ThirdAboveTheCap", 1024 * 1024, 256 * 1024}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         byName);
 
 TEST(Evaluator, CountIsAPlainWholeNumber) {
     EXPECT_EQ(FormatCount(0), "0");

@@ -1,6 +1,7 @@
 #include "LangZahlRechnen.h"
 #include "ElementChecks.h"
 #include "GmpReference.h"
+#include "TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetzeZahlCase{"Largest", {}, 4294967295u, {0, 294967295, 4}},
         SetzeZahlCase{"PatternOfMinusFive", {}, static_cast<std::uint32_t>(-5), {0, 294967291, 4}},
         SetzeZahlCase{"IntoLongerNumberKeepsOnlyTheSignSlot", {7, 1, 2, 3}, 5, {7, 5}}),
-    [](const auto& info) { return info.param.name; });
+    byName);
 
 struct ComparisonCase {
     const char* name;
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ComparisonCase{"SignSlotIsIgnored", {-1, 5}, {0, 5}, false, true},
                     ComparisonCase{"TopGroupDecides", {0, 9, 2}, {0, 1, 3}, true, false},
                     ComparisonCase{"LowestGroupDecides", {0, 1, 3}, {0, 2, 3}, true, false}),
-    [](const auto& info) { return info.param.name; });
+    byName);
 
 struct ArithmeticCase {
     const char* name;
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArithmeticCase{"DoublingKeepsSignSlot", Multipliziere, {-1, -1}, {0, 5}, {0, 2}, {-1, 10}},
         ArithmeticCase{"SmallProduct", Multipliziere, {}, {0, 5}, {0, 7}, {0, 35}},
         ArithmeticCase{"ProductKeepsSignSlot", Multipliziere, {-1, -1}, {0, 5}, {0, 7}, {-1, 35}}),
-    [](const auto& info) { return info.param.name; });
+    byName);
 
 struct PotenzCase {
     const char* name;
@@ -157,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         PotenzCase{"ExponentZero", 7, 0, {0, 1}}, PotenzCase{"NegativeExponent", 7, -3, {0, 1}},
         PotenzCase{"ZeroToZero", 0, 0, {0, 1}}, PotenzCase{"ZeroToNegative", 0, -1, {0, 1}},
         PotenzCase{"ZeroToThree", 0, 3, {0, 0}}),
-    [](const auto& info) { return info.param.name; });
+    byName);
 
 // 2^(y+3) - 3 as the evaluator forms it: the power, then 3 taken off in place.
 TFeld powerOfTwoMinusThree(std::int32_t exponent) {
@@ -205,10 +206,11 @@ TEST(LongNumbers, PassesOfTwoToThe65536) {
 // Random operands in normal form against GMP, in every aliasing form.
 class AgainstGmp : public testing::Test {
   protected:
+    // The same operands in every run, so that a failure replays; the
+    // environment's ACKERMANN_SEED chooses others.
     void SetUp() override {
         const char* fromEnvironment = std::getenv("ACKERMANN_SEED");
-        seed =
-            fromEnvironment ? std::strtoul(fromEnvironment, nullptr, 10) : std::random_device{}();
+        seed = fromEnvironment ? std::strtoul(fromEnvironment, nullptr, 10) : 20261230;
         random.seed(seed);
     }
 
@@ -273,7 +275,7 @@ TEST_F(AgainstGmp, EveryOperationOnRandomOperands) {
         const TFeld a = randomNumber(round < 150 ? 5 : 300);
         const TFeld b = randomNumber(round % 3 == 0 ? 2 : 300);
         const mpz_class ma = toMpz(a), mb = toMpz(b);
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", a = " + ma.get_str() +
+        SCOPED_TRACE("ACKERMANN_SEED=" + std::to_string(seed) + ", a = " + ma.get_str() +
                      ", b = " + mb.get_str());
 
         EXPECT_EQ(Kleiner(a, b), ma < mb);
@@ -311,7 +313,7 @@ TEST_F(AgainstGmp, ProductsByOneGroup) {
                                      : round % 3 == 0 ? others[random() % std::size(others)]
                                                       : random() % 1000000000;
         const mpz_class ma = toMpz(a);
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", a = " + ma.get_str() +
+        SCOPED_TRACE("ACKERMANN_SEED=" + std::to_string(seed) + ", a = " + ma.get_str() +
                      ", factor = " + std::to_string(factor));
 
         const TFeld b{0, static_cast<long double>(factor)};
@@ -326,7 +328,7 @@ TEST_F(AgainstGmp, PowersOfRandomBases) {
     for (int round = 0; round < 100; ++round) {
         const std::uint32_t base = round % 2 ? random() % 10 : static_cast<std::uint32_t>(random());
         const std::int32_t exponent = random() % 200;
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(base) + "^" +
+        SCOPED_TRACE("ACKERMANN_SEED=" + std::to_string(seed) + ", " + std::to_string(base) + "^" +
                      std::to_string(exponent));
         TFeld r;
         Potenz(r, base, exponent);
@@ -373,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"         5", " 000000000", " 000000000"}},
                     ListingCase{"SignSlotIsNotListed", {-1, 7}, {"         7"}},
                     ListingCase{"NegativeMarker", {-1, -1}, {"        -1"}}),
-    [](const auto& info) { return info.param.name; });
+    byName);
 
 TEST(Listing, OnlyAppendsToTheLinesThere) {
     EXPECT_EQ(listing({0, 0, 1}, {"earlier"}),

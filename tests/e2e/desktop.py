@@ -23,6 +23,12 @@ As a command, it runs another command on such a desktop, with DISPLAY set,
 and ends with that command's exit code:
 
     /usr/bin/python3 desktop.py [--screen WIDTHxHEIGHT] COMMAND [ARGUMENT...]
+
+There, a script waits for a program's window as the tests do: this prints
+the window's X id once it shows, framed by the window manager and active,
+and fails if the program ends first.
+
+    /usr/bin/python3 desktop.py --window PID TITLE
 """
 
 import argparse
@@ -283,6 +289,50 @@ def _ere(literal):
     return re.sub(r"([.\[\]()*+?{}|^$\\])", r"\\\1", literal)
 
 
+# --- the program's window in X: how every test and script waits for it --------
+
+def _x_ids(env, pid, title):
+    # --all: without it xdotool takes a window that meets any one condition.
+    argv = ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
+            "--name", f"^{_ere(title)}$"]
+    return [int(n) for n in _run(argv, env, check=False).split()]
+
+
+def _check_alive(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            state = f.read().rsplit(")", 1)[1].split()[0]
+    except FileNotFoundError:
+        state = "X"
+    if state in ("Z", "X"):
+        raise ProgramExited(f"pid {pid} ended before its window showed")
+
+
+def _active_window(env):
+    out = _run(["xdotool", "getactivewindow"], env, check=False).strip()
+    return int(out) if out else None
+
+
+def shown_window(pid, title, timeout=15.0, env=None):
+    """Waits until the program pid shows a top-level window of exactly this
+    title, framed by the window manager and active, and returns its X id.
+    Keys go to whatever has the focus: so they go to the program."""
+    env = os.environ if env is None else env
+
+    def framed():
+        _check_alive(pid)
+        for xid in _x_ids(env, pid, title):
+            frame = _run(["xprop", "-id", str(xid), "_NET_FRAME_EXTENTS"], env, check=False)
+            if "=" in frame:
+                return xid
+        return None
+    xid = wait_for(framed, timeout, what=f"a window {title!r} of pid {pid}")
+    # No --sync: it hangs when the window already is active.
+    _run(["xdotool", "windowactivate", str(xid)], env, check=False)
+    wait_for(lambda: _active_window(env) == xid, timeout, what=f"window {xid} to be active")
+    return xid
+
+
 # --- the desktop ---------------------------------------------------------------
 
 _SESSION_CONF = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
@@ -507,29 +557,32 @@ class Desktop:
                 env[key] = val
         return env
 
-    def launch(self, argv, title, env=None, timeout=15.0):
+    def launch(self, argv, title, env=None, timeout=15.0, accessible=True):
         """Starts argv and waits until its top-level window of this title
-        shows over AT-SPI and in X."""
+        shows, framed and active, and, if accessible, until the program
+        reports the same place for it over AT-SPI."""
         log = open(os.path.join(self.tmp, f"app-{len(self._apps)}.log"), "ab", buffering=0)
         proc = _spawn(argv, self.app_env(env), log)
         log.close()
         app = App(self, proc, log.name)
         self._apps.append(app)
         try:
-            app.window = app.wait_window(title, timeout)
-            app.xid = self.wait_placed(app.window, timeout)
-            # Keys go to whatever has the focus; make sure that is the program.
-            self.activate(app.xid, timeout)
-        except BaseException:
+            app.xid = shown_window(proc.pid, title, timeout, self._base_env)
+            if accessible:
+                app.window = app.wait_window(title, timeout)
+                self.wait_placed(app.window, timeout)
+        except BaseException as error:
+            if isinstance(error, ProgramExited):
+                app.check_running()  # with its exit code and its output
             app.kill()
             raise
         return app
 
     def wait_placed(self, window, timeout=5.0):
-        """Waits until the window is mapped and the program knows where the
-        window manager put it: clicks go by the positions the program reports
-        over AT-SPI, which lag behind while the frame is being put around it.
-        Returns its X window id."""
+        """Waits until the program knows where the window manager put its
+        window: clicks go by the positions the program reports over AT-SPI,
+        which lag behind while the frame is being put around it. Returns its
+        X window id."""
         def placed():
             pid = window.get_process_id()
             where = extents(window)
@@ -555,15 +608,6 @@ class Desktop:
             argv += ["--pid", str(pid)]
         argv += ["--name", f"^{_ere(title)}$" if title is not None else ""]
         return [int(n) for n in self.x(*argv, check=False).split()]
-
-    def active_window(self):
-        out = self.x("xdotool", "getactivewindow", check=False).strip()
-        return int(out) if out else None
-
-    def activate(self, xid, timeout=5.0):
-        # No --sync: it hangs when the window already is active.
-        self.x("xdotool", "windowactivate", str(xid), check=False)
-        wait_for(lambda: self.active_window() == xid, timeout, what=f"window {xid} to be active")
 
     def close_window(self, xid):
         """Asks the window to close the way the window manager's close box does."""
@@ -708,6 +752,75 @@ class Desktop:
         print(f"desktop evidence in {directory}")
 
 
+class Held:
+    """Holds a running program at its first call of a function, through gdb,
+    until the `with` ends. What the test does meanwhile reaches the program,
+    as the program sees it, before whatever it does after that call; so the
+    test, not the scheduler, decides the order.
+
+        with Held(app.pid, "__cxa_throw") as held:
+            desk.click_at(x, y)
+            held.wait()
+            desk.close_window(app.xid)
+            desk.sync_openbox()
+
+    While held, the program answers nothing over AT-SPI: ask it before."""
+
+    def __init__(self, pid, function, timeout=30.0):
+        self.pid = pid
+        self.function = function
+        self.timeout = timeout
+        self._gdb = None
+        self._output = b""
+
+    def __enter__(self):
+        self._gdb = subprocess.Popen(
+            ["gdb", "-q", "-nx", "-iex", "set debuginfod enabled off", "-p", str(self.pid),
+             "-ex", f"break {self.function}", "-ex", "continue"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+            start_new_session=True, preexec_fn=_die_with_parent)
+        try:
+            self._read_until(rb"^Continuing\.$", "gdb to attach")
+        except BaseException:
+            self._end()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self._end()
+
+    def wait(self):
+        """Waits until the program is held at the function."""
+        self._read_until(rb"[Bb]reakpoint 1, ", f"pid {self.pid} to reach {self.function}")
+
+    def _read_until(self, pattern, what):
+        deadline = time.monotonic() + self.timeout
+        while not re.search(pattern, self._output, re.MULTILINE):
+            if re.search(rb"^\[Inferior 1 \(process \d+\) exited|^ptrace: |^Could not attach",
+                         self._output, re.MULTILINE):
+                raise AssertionError(f"gdb, waiting for {what}:\n{self._output.decode(errors='replace')}")
+            left = deadline - time.monotonic()
+            chunk = b""
+            if left > 0 and select.select([self._gdb.stdout], [], [], left)[0]:
+                chunk = os.read(self._gdb.stdout.fileno(), 4096)
+            if not chunk:
+                raise WaitTimeout(f"timed out after {self.timeout:.1f} s waiting for {what}; "
+                                  f"gdb said:\n{self._output.decode(errors='replace')}")
+            self._output += chunk
+
+    def _end(self):
+        """Lets the program go on."""
+        if self._gdb is None:
+            return
+        try:
+            self._gdb.stdin.write(b"detach\nquit\n")
+            self._gdb.stdin.close()
+            self._gdb.wait(timeout=self.timeout)
+        except (OSError, subprocess.TimeoutExpired):
+            _end(self._gdb)
+        self._gdb = None
+
+
 class App:
     """A program running on the Desktop."""
 
@@ -795,8 +908,18 @@ def main():
     parser = argparse.ArgumentParser(description="Runs a command on a private X desktop.")
     parser.add_argument("--screen", default=f"{SCREEN[0]}x{SCREEN[1]}",
                         help="the screen's size, WIDTHxHEIGHT")
+    parser.add_argument("--window", nargs=2, metavar=("PID", "TITLE"),
+                        help="on the desktop it runs on, wait for the program's window "
+                             "and print its X id, instead")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
+    if args.window:
+        pid, title = args.window
+        try:
+            print(shown_window(int(pid), title, timeout=30.0))
+        except AssertionError as error:
+            sys.exit(f"desktop.py: {error}")
+        return
     if not args.command:
         parser.error("no command given")
     size = tuple(int(n) for n in args.screen.split("x"))

@@ -262,6 +262,17 @@ class WindowOnADesktop(unittest.TestCase):
             self.assertEqual(lines[:2], ["         2", " 003529930"])
             self.assertEqual(lines[-1], " 719156733")
 
+    def test_a_window_larger_than_its_screen_shows_its_title_bar(self):
+        # Four times 499 x 199 pixels are wider and higher than the screen,
+        # so the window goes to its top-left corner. Over AT-SPI the
+        # program reports its places at the scale of 1: X alone tells.
+        app = DESKTOP.launch([PROGRAM], TITLE, {"QT_SCALE_FACTOR": "4"}, accessible=False)
+        self.addCleanup(app.kill)
+        (x, y, w, h), (left, _, top, _) = DESKTOP.geometry(app.xid)
+        self.assertTrue(w > DESKTOP.size[0] and h > DESKTOP.size[1], (w, h))
+        self.assertGreater(top, 0, "a window without a title bar")
+        self.assertEqual((x - left, y - top), (0, 0), "the frame's top-left corner")
+
     def test_a_value_out_of_range_is_corrected_when_the_box_is_left(self):
         with Calculator() as c:
             c.enter(c.y_box, "99")
@@ -699,68 +710,45 @@ class UnderAMemoryLimit(unittest.TestCase):
             self.assertEqual((run.returncode, run.stderr), (1, OUT_OF_MEMORY + "\n"))
 
     def expect_work_through(self, argv):
+        # AK(4, 2) fits from the floor on: each thread's heap would reserve
+        # 64 MiB of its own, which a limit a little above the floor leaves
+        # room for, and then not for AK(4, 2).
         with Calculator(argv, timeout=15) as c:
             c.expect_value("1", "1", ["         3"], "1")
             c.compute("4", "2")
-            box = c.wait_result("6", 30)
-            if box is None:
-                self.assertEqual(len(c.lines()), 2193)
-            else:
-                self.assertIn(OUT_OF_MEMORY, box)
-                c.expect_error(OUT_OF_MEMORY)
+            self.assertIsNone(c.wait_result("6", 30), "AK(4, 2) ended with a box")
+            self.assertEqual(len(c.lines()), 2193)
             self.assertEqual(c.close_and_confirm(), 0)
-
-
-@contextlib.contextmanager
-def slowed(pid):
-    """Runs the thread pid, a program's main thread, on one processor beside
-    a busy loop, at the lowest priority: it gets a small share of the time."""
-    processor = min(os.sched_getaffinity(pid))
-    busy = subprocess.Popen([sys.executable, "-c", "while True: pass"])
-    os.sched_setaffinity(busy.pid, {processor})
-    os.sched_setaffinity(pid, {processor})
-    os.setpriority(os.PRIO_PROCESS, pid, 19)
-    try:
-        yield
-    finally:
-        busy.kill()
-        busy.wait()
 
 
 class CloseDuringAFailingComputation(unittest.TestCase):
     """AK(4, 3) computes AK(4, 2), without a progress step, and then
-    fails: a close request made meanwhile is asked
-    once the error box is answered. The request goes out right after the
-    click; the program reads it only after the click, so within the
-    computation."""
+    fails: a close request made meanwhile is asked once the error box is
+    answered. The program is held where the computation fails, before its
+    box shows, until the window manager has sent the request on: so the
+    request reaches the window while it computes, and Alt+F4 goes to the
+    window, not to the box, whatever the scheduler does."""
 
     def close_box(self, xid):
         # Openbox puts the close button at the right end of the title bar.
         (x, y, w, _), (_, right, top, _) = DESKTOP.geometry(xid)
         DESKTOP.click_at(x + w + right - top // 2 - 2, y - top // 2)
 
-    def compute_and_press(self, c, keys):
-        # The click and the keys in one xdotool run: the keys have to reach
-        # the window manager before the error box takes the focus. AK(4, 2)
-        # takes only some 50 ms, so the program's main thread shares one
-        # processor with a busy loop meanwhile, at the lowest priority, until
-        # openbox has handled the keys.
-        c.enter(c.x_box, "4")
-        c.enter(c.y_box, "3")
-        x, y, w, h = d.extents(c.button)
-        with slowed(c.app.pid):
-            DESKTOP.x("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "sleep", "0.05",
-                      "click", "1", "key", "--clearmodifiers", keys)
-            DESKTOP.sync_openbox()
-
     def test_close_request_is_asked_after_the_error_box(self):
-        ways = [("window manager",
-                 lambda c: (c.compute("4", "3"), DESKTOP.close_window(c.app.xid))),
-                ("Alt+F4", lambda c: self.compute_and_press(c, "alt+F4")),
-                ("close box", lambda c: (c.compute("4", "3"), self.close_box(c.app.xid)))]
-        for way, compute_and_ask_to_close in ways:
+        ways = [("window manager", lambda c: DESKTOP.close_window(c.app.xid)),
+                ("Alt+F4", lambda c: DESKTOP.key("alt+F4")),
+                ("close box", lambda c: self.close_box(c.app.xid))]
+        for way, ask_to_close in ways:
             with self.subTest(way=way), Calculator() as c:
-                compute_and_ask_to_close(c)
+                c.enter(c.x_box, "4")
+                c.enter(c.y_box, "3")
+                x, y, w, h = d.extents(c.button)
+                # The computation's failure is the first exception thrown.
+                with d.Held(c.app.pid, "__cxa_throw") as held:
+                    DESKTOP.click_at(x + w // 2, y + h // 2)
+                    held.wait()
+                    ask_to_close(c)
+                    DESKTOP.sync_openbox()
                 c.expect_error(OUT_OF_MEMORY)
                 c.answer("Bestätigung", "Ja", says="Die Berechnung abgebrechen?", timeout=5)
                 c.answer("Warnung", "OK")
@@ -809,6 +797,16 @@ class NoDisplay(unittest.TestCase):
                                      stdin=subprocess.DEVNULL, capture_output=True, text=True,
                                      timeout=10)
                 self.assertEqual((run.returncode, run.stderr, run.stdout), (1, line + "\n", ""))
+
+
+class MessagesOfTheStart(unittest.TestCase):
+    """Qt's messages from the time the display opens are held back, and
+    passed on once it is open."""
+
+    def test_passed_on_once_the_window_shows(self):
+        line = 'qt.qpa.plugin: Successfully loaded Qt platform plugin "xcb"\n'
+        with Calculator(env={"QT_LOGGING_RULES": "qt.qpa.plugin=true"}) as c:
+            self.assertEqual(c.app.output().count(line), 1, c.app.output())
 
 
 class UnderMemcheck(unittest.TestCase):
