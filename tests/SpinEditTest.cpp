@@ -372,33 +372,48 @@ void SpinEditTest::step() {
 void SpinEditTest::autoRepeat_data() {
     QTest::addColumn<QString>("start");
     QTest::addColumn<int>("step");
-    QTest::addColumn<int>("lowest");
-    QTest::addColumn<int>("highest");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("heldAtTheLimit");
 
-    // A press steps, and so do the repeats at about 400, 500 and 600 ms.
-    QTest::newRow("rises") << u"0"_s << 1 << 3 << 7;
-    QTest::newRow("falls") << u"20"_s << -1 << 13 << 17;
-    QTest::newRow("stops at the maximum") << u"18"_s << 1 << 20 << 20;
-    QTest::newRow("stops at the minimum") << u"2"_s << -1 << 0 << 0;
+    // The press steps, and so does each repeat; a held button at a limit
+    // stays there without a beep.
+    QTest::newRow("rises") << u"0"_s << 1 << 4 << u"4"_s << false;
+    QTest::newRow("falls") << u"20"_s << -1 << 4 << u"16"_s << false;
+    QTest::newRow("stops at the maximum") << u"18"_s << 1 << 2 << u"20"_s << true;
+    QTest::newRow("stops at the minimum") << u"2"_s << -1 << 2 << u"0"_s << true;
 }
 
+// The button is released at the step that the row counts, so that the test,
+// not the timer's pace, decides how many repeats there are. The waits only
+// give a repeat that should not come the time to show.
 void SpinEditTest::autoRepeat() {
     QFETCH(QString, start);
     QFETCH(int, step);
-    QFETCH(int, lowest);
-    QFETCH(int, highest);
+    QFETCH(int, steps);
+    QFETCH(QString, end);
+    QFETCH(bool, heldAtTheLimit);
     enter(twenty, start);
     QSignalSpy refused(twenty, &SpinEdit::refused);
     const QPoint button = arrowButton(twenty, step).center();
+    auto* text = twenty->findChild<QLineEdit*>();
+    int changes = 0;
+    const auto count = connect(text, &QLineEdit::textChanged, this, [&] {
+        if (++changes == steps && !heldAtTheLimit)
+            QTest::mouseRelease(twenty, Qt::LeftButton, {}, button);
+    });
 
     QTest::mousePress(twenty, Qt::LeftButton, {}, button);
-    QTest::qWait(650);
-    QTest::mouseRelease(twenty, Qt::LeftButton, {}, button);
-    const int released = twenty->value();
+    QTRY_COMPARE_WITH_TIMEOUT(changes, steps, 10000);
+    if (heldAtTheLimit) {
+        QTest::qWait(400);
+        QTest::mouseRelease(twenty, Qt::LeftButton, {}, button);
+    }
     QTest::qWait(300);
+    disconnect(count);
 
-    QVERIFY2(released >= lowest && released <= highest, qPrintable(twenty->text()));
-    QCOMPARE(twenty->value(), released);
+    QCOMPARE(twenty->text(), end);
+    QCOMPARE(changes, steps);
     QCOMPARE(refused.count(), 0);
 }
 
