@@ -418,6 +418,12 @@ class ScreenReaders(unittest.TestCase):
     """What a screen reader says after each result: the new result, also
     when it has read an earlier one through libatspi's cache."""
 
+    # Three results in a row, each with other words: x, y, the count shown at
+    # the end and what a screen reader hears.
+    RESULTS_IN_A_ROW = (("0", "0", "1", "AK(0, 0): 1 Stelle"),
+                        ("4", "2", "6", "AK(4, 2): 19729 Stellen"),
+                        ("3", "20", "1", "AK(3, 20): 7 Stellen"))
+
     def test_a_caching_client_hears_each_new_result(self):
         reader = subprocess.Popen([sys.executable, os.path.join(HERE, "screen_reader.py")],
                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
@@ -426,9 +432,7 @@ class ScreenReaders(unittest.TestCase):
         self.assertEqual(read_line(reader.stdout, 10, "the reader to listen"), "listening")
         # The program learns at start who listens for what.
         with Calculator() as c:
-            for x, y, count, words in (("0", "0", "1", "AK(0, 0): 1 Stelle"),
-                                       ("4", "2", "6", "AK(4, 2): 19729 Stellen"),
-                                       ("3", "20", "1", "AK(3, 20): 7 Stellen")):
+            for x, y, count, words in self.RESULTS_IN_A_ROW:
                 with self.subTest(x=x, y=y):
                     c.compute(x, y)
                     c.wait_count(count, 30)
@@ -456,9 +460,7 @@ class ScreenReaders(unittest.TestCase):
         # the program learns at start who listens for what.
         d.wait_for(logged("ORCA: Starting registry"), 60, interval=0.2, what="Orca to listen")
         with Calculator() as c:
-            for x, y, count, words in (("0", "0", "1", "AK(0, 0): 1 Stelle"),
-                                       ("4", "2", "6", "AK(4, 2): 19729 Stellen"),
-                                       ("3", "20", "1", "AK(3, 20): 7 Stellen")):
+            for x, y, count, words in self.RESULTS_IN_A_ROW:
                 with self.subTest(x=x, y=y):
                     c.compute(x, y)
                     c.wait_count(count, 30)
