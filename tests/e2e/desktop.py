@@ -327,10 +327,14 @@ def shown_window(pid, title, timeout=15.0, env=None):
                 return xid
         return None
     xid = wait_for(framed, timeout, what=f"a window {title!r} of pid {pid}")
+    _activate(xid, timeout, env)
+    return xid
+
+
+def _activate(xid, timeout, env):
     # No --sync: it hangs when the window already is active.
     _run(["xdotool", "windowactivate", str(xid)], env, check=False)
     wait_for(lambda: _active_window(env) == xid, timeout, what=f"window {xid} to be active")
-    return xid
 
 
 # --- the desktop ---------------------------------------------------------------
@@ -608,6 +612,10 @@ class Desktop:
             argv += ["--pid", str(pid)]
         argv += ["--name", f"^{_ere(title)}$" if title is not None else ""]
         return [int(n) for n in self.x(*argv, check=False).split()]
+
+    def activate(self, xid, timeout=5.0):
+        """Gives the window the focus, as a click on its title bar would."""
+        _activate(xid, timeout, self._base_env)
 
     def close_window(self, xid):
         """Asks the window to close the way the window manager's close box does."""
