@@ -68,7 +68,16 @@ block(PROPAGATE ACKERMANN_DOUBLING)
         int main() {}
     ]] ACKERMANN_LONG_DOUBLE_X87_ON_X86)
     if(NOT ACKERMANN_LONG_DOUBLE_X87_ON_X86)
-        message(FATAL_ERROR " long double on this x86 target is not the x87 extended format, which the C library's printf reads it as, so that the listing would show other digits than those computed. Configure without -mlong-double-64 or -mlong-double-128.")
+        string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
+        string(REGEX MATCHALL "-mlong-double-[0-9]+" named
+            "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}}")
+        set(with "")
+        if(named)
+            list(REMOVE_DUPLICATES named)
+            list(JOIN named " " named)
+            set(with ", with ${named} among its flags,")
+        endif()
+        message(FATAL_ERROR " long double on this x86 target${with} is not the x87 extended format, which the C library's printf reads it as, so that the listing would show other digits than those computed. Configure without -mlong-double-64 or -mlong-double-128.")
     endif()
 
     check_cxx_source_compiles([[
