@@ -55,8 +55,8 @@ void reportSaveFailure(QWidget* parent, const QString& path, const QString& reas
     box.exec();
 }
 
-// The number of the decimal digits, rounded to five significant digits,
-// as in "2,0035 · 10^19728".
+// The number that the decimal digits make, of ten digits or more, in
+// scientific form, rounded to five significant digits: "2,0035 · 10^19728".
 QString scientific(const QString& digits) {
     int leading = digits.left(5).toInt();
     int exponent = int(digits.size()) - 1;
@@ -106,9 +106,9 @@ void ResultList::describe(const QString& description) {
 }
 
 void ResultList::announce(const QString& words) {
-    // The earlier notification goes only once the new one has its id: Qt
-    // hands the id of a notification that has gone to the next one made.
-    // Qt deletes an interface when its object goes.
+    // The earlier notification goes only once the new one has its id, so
+    // that the new one does not take the earlier one's. Qt deletes an
+    // interface when its object goes.
     auto next = std::make_unique<QObject>();
     QAccessible::registerAccessibleInterface(new Announcement(next.get(), this, words));
     announcement = std::move(next);
