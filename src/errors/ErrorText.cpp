@@ -1,6 +1,6 @@
 #include "ErrorText.h"
 
-#include "Evaluator.h"
+#include "Failures.h"
 
 #include <cerrno>
 #include <cstring>
