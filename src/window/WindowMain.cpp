@@ -1,12 +1,11 @@
-// Starts the calculator: with arguments of its own on the command line;
-// else the application, its window made from the layout, shown centred, and
-// the event loop. The program's code never ends the loop; the window's close
-// query ends the program.
+// The window program, which the command `ackermann` starts when it is asked
+// for the window: the application, its window made from the layout, shown
+// centred, and the event loop. The program's code never ends the loop; the
+// window's close query ends the program.
 
 #include "Ackermann.h"
 #include "AddressSpace.h"
 #include "Application.h"
-#include "CommandLine.h"
 #include "DisplayStart.h"
 #include "ErrorText.h"
 
@@ -27,7 +26,9 @@ void keepOneDrawingThread() {
     pool->start([] {});
 }
 
-int openWindow(int argc, char** argv) {
+} // namespace
+
+int main(int argc, char** argv) {
     // Short of the floor, Qt would fail somewhere inside, at times by
     // waiting for good: the program does not try.
     if (addressSpaceTooSmall()) {
@@ -45,12 +46,4 @@ int openWindow(int argc, char** argv) {
     Acker.show();
     QApplication::exec();
     return 0;
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    if (asksForTheWindow(argc, argv))
-        return openWindow(argc, argv);
-    return runCommandLine(argc, argv);
 }
