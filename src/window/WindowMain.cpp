@@ -10,23 +10,6 @@
 #include "ErrorText.h"
 
 #include <QApplication>
-#include <QThreadPool>
-
-namespace {
-
-// Qt fills large areas on threads of the global pool, one for each
-// processor, started as needed, and waits for them. Under a tight memory
-// limit such a thread may fail to start, and Qt then waits for good. One
-// thread with a small stack, started now and kept, is all the window needs.
-void keepOneDrawingThread() {
-    QThreadPool* pool = QThreadPool::globalInstance();
-    pool->setMaxThreadCount(1);
-    pool->setStackSize(stacks::drawingThreadSize);
-    pool->setExpiryTimeout(-1);
-    pool->start([] {});
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     // Short of the floor, Qt would fail somewhere inside, at times by
