@@ -4,6 +4,8 @@
 #include "ProgramRun.h"
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 
 #include <gmpxx.h>
 #include <gtest/gtest.h>
@@ -212,6 +214,28 @@ TEST(WithTheWindow, QtsOwnOptionsGoToTheWindow) {
     EXPECT_EQ(run({"-reverse", "--style=Fusion", "-platform", "xcb"}), (Outcome{1, "", noDisplay}));
     EXPECT_EQ(run({"-platform", "garbage"}),
               (Outcome{1, "", "Kann keine Anzeige öffnen: Qt-Plattform \"garbage\".\n"}));
+}
+
+// The window program is found beside the command's own file, as the system
+// names it: not beside a link to the command, not from the working
+// directory, not on PATH, where a false one waits at each.
+TEST(WithTheWindow, WindowProgramIsFoundBesideTheCommandsFile) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(testing::TempDir()) / "ackermann-elsewhere";
+    const fs::path bin = folder / "bin", link = bin / "ackermann";
+    const fs::path falseWindow = bin / ACKERMANN_WINDOW_PROGRAM;
+    fs::remove_all(folder);
+    fs::create_directories(falseWindow.parent_path());
+    std::ofstream(falseWindow) << "#!/bin/sh\necho the false window\n";
+    fs::permissions(falseWindow, fs::perms::owner_all);
+    fs::create_symlink(program_run::programCommand.end()[-1], link);
+    const Outcome outcome = run({}, {.environment = {"PATH=" + falseWindow.parent_path().string()},
+                                     .program = link.c_str(),
+                                     .workingDirectory = bin.c_str()});
+    EXPECT_EQ(outcome, (Outcome{1, "",
+                                "Kann keine Anzeige öffnen: Qt-Plattform \"xcb\", Anzeige nicht "
+                                "gesetzt (DISPLAY).\n"}));
+    fs::remove_all(folder);
 }
 
 TEST(CommandLine, ListingAsTheWindowListsIt) {

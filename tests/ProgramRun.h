@@ -61,18 +61,29 @@ struct Limits {
     const char* outputFile = nullptr;
     // Variables set beyond the test's own, as "LD_DEBUG=files".
     std::vector<std::string> environment = {};
+    // The program's file in place of the built one, as a link to it.
+    const char* program = nullptr;
+    const char* workingDirectory = nullptr;
 };
 
+// Whether the variable, "NAME=value", is one of those named, "NAME=".
+inline bool isOneOf(std::string_view variable, const std::vector<std::string_view>& names) {
+    for (const std::string_view name : names)
+        if (variable.starts_with(name))
+            return true;
+    return false;
+}
+
 // The environment of the tests without a display of any kind, and with the
-// variables given.
+// variables given in place of the test's own.
 inline std::vector<char*> environmentWithoutDisplay(const std::vector<std::string>& more) {
+    std::vector<std::string_view> left = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
+    for (const std::string& variable : more)
+        left.push_back(std::string_view(variable).substr(0, variable.find('=') + 1));
     std::vector<char*> variables;
-    for (char** v = environ; *v; ++v) {
-        const std::string_view variable = *v;
-        if (!variable.starts_with("DISPLAY=") && !variable.starts_with("WAYLAND_DISPLAY=") &&
-            !variable.starts_with("QT_QPA_PLATFORM="))
+    for (char** v = environ; *v; ++v)
+        if (!isOneOf(*v, left))
             variables.push_back(*v);
-    }
     for (const std::string& variable : more)
         variables.push_back(const_cast<char*>(variable.c_str()));
     variables.push_back(nullptr);
@@ -111,9 +122,13 @@ inline void setUpOutput(const Limits& limits, int pipe) {
     setrlimit(RLIMIT_AS, &space);
     const rlimit fileSize{limits.fileSize, limits.fileSize};
     setrlimit(RLIMIT_FSIZE, &fileSize);
+    if (limits.workingDirectory && chdir(limits.workingDirectory) != 0)
+        _exit(126);
     std::vector<char*> argv;
     for (const char* word : programCommand)
         argv.push_back(const_cast<char*>(word));
+    if (limits.program)
+        argv.back() = const_cast<char*>(limits.program);
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
