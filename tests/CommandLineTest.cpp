@@ -238,6 +238,23 @@ TEST(WithTheWindow, WindowProgramIsFoundBesideTheCommandsFile) {
     fs::remove_all(folder);
 }
 
+// A copy of the command without the window program beside it says so, and
+// names the file that it looked for.
+TEST(CommandLine, MissingWindowProgramIsNamed) {
+    namespace fs = std::filesystem;
+    const fs::path bin = fs::path(testing::TempDir()) / "ackermann-alone" / "bin";
+    const fs::path copy = bin / "ackermann";
+    fs::remove_all(bin.parent_path());
+    fs::create_directories(bin);
+    fs::copy_file(program_run::programCommand.end()[-1], copy);
+    const std::string looked = (bin / ACKERMANN_WINDOW_PROGRAM).string();
+    EXPECT_EQ(run({}, {.program = copy.c_str()}),
+              (Outcome{1, "",
+                       "Kann das Fenster nicht starten: \"" + looked +
+                           "\": No such file or directory.\n"}));
+    fs::remove_all(bin.parent_path());
+}
+
 TEST(CommandLine, ListingAsTheWindowListsIt) {
     EXPECT_EQ(run({"--liste", "4", "1"}), (Outcome{0, "     65533\nRekursionstiefe 4\n", ""}));
     EXPECT_EQ(run({"0", "0", "--liste"}), (Outcome{0, "         1\nRekursionstiefe 1\n", ""}));
