@@ -69,8 +69,8 @@ constexpr std::uint32_t groupBase = 1000000000;
 // The operations below take the result variable first. They read their
 // operands as they were at the call, also when the result variable is one
 // of them, and never change an operand variable of the caller. They report
-// nothing but OutOfMemory (Failures.h); after it, the result variable may hold a partly
-// computed number.
+// nothing but OutOfMemory (Failures.h); after it, the result variable may
+// hold a partly computed number.
 
 // r := a.
 void SetzeZahl(TFeld& r, std::uint32_t a);
