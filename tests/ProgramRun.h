@@ -54,12 +54,14 @@ enum class Output {
     brokenPipe,
 };
 
+// What a run sets apart from a plain one: the system's limits, where its
+// output goes, its environment and its file.
 struct Limits {
     rlim_t addressSpace = RLIM_INFINITY;
     rlim_t fileSize = RLIM_INFINITY;
     Output output = Output::pipe;
     const char* outputFile = nullptr;
-    // Variables set beyond the test's own, as "LD_DEBUG=files".
+    // Variables set in place of the test's own, as "LD_DEBUG=files".
     std::vector<std::string> environment = {};
     // The program's file in place of the built one, as a link to it.
     const char* program = nullptr;
