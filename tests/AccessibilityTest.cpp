@@ -5,6 +5,7 @@
 // make it say.
 
 #include "Application.h"
+#include "Computation.h"
 #include "WindowFixture.h"
 
 #include <QAccessible>
@@ -202,7 +203,7 @@ class AccessibilityTest : public QObject, private WindowFixture {
     // a notification that has gone to the next one made.
     void twoAnnouncementsInARowHaveIdsOfTheirOwn() {
         computeBy(space, 1, 1);
-        list()->nameResult(0, "AK(1, 1)");
+        list()->showResult(calculate(window->evaluator(), 1, 1), "AK(1, 1)");
         QCOMPARE(announcements, (QStringList{"shown: AK(1, 1) = 3", "shown: AK(1, 1) = 3"}));
         QVERIFY(announcers[0] != announcers[1]);
     }

@@ -3,6 +3,8 @@
 // the program's end recorded instead of carried out.
 
 #include "Application.h"
+#include "Computation.h"
+#include "Stacks.h"
 #include "WindowFixture.h"
 #include "WindowManager.h"
 
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolTip>
 #include <QtTest>
@@ -30,6 +33,7 @@
 
 #include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
 #include <new>
 #include <sys/resource.h>
@@ -350,6 +354,17 @@ class WindowTest : public QObject, private WindowFixture {
         closeWindow();
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY2(endsOnError == 0, "the program ended for an error that left an event handler");
+    }
+
+    // The pool's one thread runs on a stack of the size that the stack policy
+    // gives it, as the system reports the running thread's stack.
+    void drawingThreadRunsOnThePolicysStack() {
+        keepOneDrawingThread();
+        QThreadPool* pool = QThreadPool::globalInstance();
+        QCOMPARE(pool->maxThreadCount(), 1);
+        std::promise<std::size_t> size;
+        pool->start([&size] { size.set_value(stacks::currentThread().size); });
+        QCOMPARE(size.get_future().get(), stacks::drawingThreadSize);
     }
 
     void startState() {
@@ -1020,23 +1035,20 @@ class WindowTest : public QObject, private WindowFixture {
 
     // A result longer than the nine digits that it is announced with is
     // described with its size in scientific form, rounded to five digits.
-    // The list is filled as a computation would fill it.
     void aLongResultIsDescribedWithItsSize_data() {
-        QTest::addColumn<QStringList>("filled");
         QTest::addColumn<mpz_class>("value");
-        QTest::newRow("nine digits, no size") << QStringList{" 123456789"} << mpz_class(123456789);
-        QTest::newRow("ten digits")
-            << QStringList{"         1", " 234567890"} << mpz_class("1234567890");
-        QTest::newRow("rounded down")
-            << QStringList{"         1", " 000049999"} << mpz_class("1000049999");
-        QTest::newRow("rounded up to the next power of ten")
-            << QStringList{" 999999999", " 999999999"} << mpz_class("999999999999999999");
+        QTest::newRow("nine digits, no size") << mpz_class(123456789);
+        QTest::newRow("ten digits") << mpz_class("1234567890");
+        QTest::newRow("rounded down") << mpz_class("1000049999");
+        QTest::newRow("rounded up") << mpz_class("1000050001");
+        QTest::newRow("rounded up to the next power of ten") << mpz_class("999999999999999999");
     }
     void aLongResultIsDescribedWithItsSize() {
-        QFETCH(QStringList, filled);
         QFETCH(mpz_class, value);
-        list()->addItems(filled);
-        list()->nameResult(0, "AK(x, y)");
+        Result result;
+        result.digits = value.get_str();
+        result.lines = {result.digits};
+        list()->showResult(result, "AK(x, y)");
         QCOMPARE(list()->accessibleDescription(), describedAs("AK(x, y)", value));
         QCOMPARE(list()->toolTip(), list()->accessibleDescription());
     }

@@ -1,6 +1,7 @@
 #include "ResultList.h"
 
 #include "Application.h"
+#include "Computation.h"
 #include "WholeFile.h"
 
 #include <QAccessible>
@@ -83,20 +84,21 @@ ResultList::~ResultList() {
     disconnect(model(), nullptr, this, nullptr);
 }
 
-void ResultList::nameResult(int first, const QString& name) {
-    resultStart = first;
+void ResultList::showResult(const Result& result, const QString& name) {
+    for (const std::string& zeile : result.lines)
+        addItem(QString::fromStdString(zeile));
     resultName = name;
-    const QString value = digits();
+    digits = QString::fromStdString(result.digits);
     const QString size = QStringLiteral("%1: %2 %3")
                              .arg(name)
-                             .arg(value.size())
-                             .arg(value.size() == 1 ? "Stelle" : "Stellen");
-    if (value.size() <= spokenDigits) {
+                             .arg(digits.size())
+                             .arg(digits.size() == 1 ? "Stelle" : "Stellen");
+    if (digits.size() <= spokenDigits) {
         describe(size);
-        announce(name + " = " + value);
+        announce(name + " = " + digits);
         return;
     }
-    describe(size + ", etwa " + scientific(value));
+    describe(size + ", etwa " + scientific(digits));
     announce(size);
 }
 
@@ -114,13 +116,6 @@ void ResultList::announce(const QString& words) {
     announcement = std::move(next);
     QAccessibleEvent shown(announcement.get(), QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
-}
-
-QString ResultList::digits() const {
-    QString result;
-    for (int row = resultStart; row < count(); ++row)
-        result += item(row)->text().trimmed();
-    return result;
 }
 
 // Qt's own Ctrl+C would copy the current line alone. Shift+F10 opens the
@@ -161,7 +156,7 @@ bool ResultList::viewportEvent(QEvent* event) {
 void ResultList::copy() {
     if (count() == 0)
         return;
-    QGuiApplication::clipboard()->setText(digits());
+    QGuiApplication::clipboard()->setText(digits);
 }
 
 // The digits as Ctrl+C copies them, and a line break.
@@ -170,12 +165,12 @@ void ResultList::saveAs() {
                                                       "Textdateien (*.txt);;Alle Dateien (*)");
     if (path.isEmpty())
         return;
-    if (const std::optional<QString> reason = writeWholeFile(path, (digits() + '\n').toLatin1()))
+    if (const std::optional<QString> reason = writeWholeFile(path, (digits + '\n').toLatin1()))
         reportSaveFailure(this, path, *reason);
 }
 
 void ResultList::forgetResult() {
-    resultStart = 0;
     resultName.clear();
+    digits.clear();
     describe({});
 }

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+struct Result;
+
 // The list of result lines, nine digits a line, most significant first. The
 // whole number can be copied as plain decimal digits, with Ctrl+C or the
 // entry "Kopieren" of the context menu, or saved as those digits and a line
@@ -13,10 +15,11 @@
 // for a long one its size in scientific form: "AK(4, 2): 19729 Stellen,
 // etwa 2,0035 · 10^19728".
 //
-// - The result is the lines from the row that nameResult() gave last to the
-//   end: a computation nested into another lists its result first, and the
-//   outer one may append its own below it. Emptying the list forgets the
-//   name, and the result is then all lines.
+// - The result is the one that showResult() appended last, below the lines
+//   already there: a computation nested into another lists its result first,
+//   and the outer one may append its own below it. The list keeps the
+//   result's digits as the computation made them. Emptying the list forgets
+//   the result.
 // - With no lines, Ctrl+C copies nothing and both entries are disabled.
 // - Naming a result also announces it to a screen reader, wherever the
 //   focus is: a notification that shows, new for each result. A short
@@ -29,9 +32,9 @@ class ResultList : public QListWidget {
     explicit ResultList(QWidget* parent = nullptr);
     ~ResultList() override;
 
-    // The lines from row `first` to the end hold the result `name`, such as
-    // "AK(4, 2)".
-    void nameResult(int first, const QString& name);
+    // Appends the lines of the result `name`, such as "AK(4, 2)", and keeps
+    // it as the list's result.
+    void showResult(const Result& result, const QString& name);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -39,8 +42,6 @@ class ResultList : public QListWidget {
     bool viewportEvent(QEvent* event) override;
 
   private:
-    // The result's decimal digits, without blanks or line breaks.
-    QString digits() const;
     void copy();
     void saveAs();
     void describe(const QString& description);
@@ -53,8 +54,9 @@ class ResultList : public QListWidget {
     // groups, for minutes, and would be no news in one phrase.
     static constexpr int spokenDigits = 9;
 
-    int resultStart = 0;
     QString resultName;
+    // The result's decimal digits, without blanks or line breaks.
+    QString digits;
     // Stands for the last notification to assistive technology; not in the
     // accessible tree.
     std::unique_ptr<QObject> announcement;
