@@ -862,6 +862,25 @@ class WindowTest : public QObject, private WindowFixture {
         QVERIFY(window->isVisible());
     }
 
+    // Ctrl+Q typed into the error box, where a key typed just after the
+    // click goes once the box has the focus, is asked after the box.
+    void ctrlQInTheErrorBoxIsAskedAfterIt() {
+        const DialogAnswerer::Action ctrlQ = [](QMessageBox* box) {
+            QTest::keyClick(box, Qt::Key_Q, Qt::ControlModifier);
+            DialogAnswerer::press("OK")(box);
+        };
+        int boxesOpenAtTheQuestion = -1;
+        const DialogAnswerer::Action nein = [&](QMessageBox* box) {
+            boxesOpenAtTheQuestion = openBoxes();
+            answerOrClose(DialogAnswerer::press("&Nein"))(box);
+        };
+        DialogAnswerer answerer({ctrlQ, nein});
+        compute("4", "3");
+        QCOMPARE(answerer.shown, (Dialogs{errorBox("Zu wenig Arbeitsspeicher."), closeQuestion}));
+        QCOMPARE(boxesOpenAtTheQuestion, 1);
+        QVERIFY(window->isVisible());
+    }
+
     // The request is asked once: later errors come without the question.
     void aPostponedCloseIsAskedOnce() {
         requestCloseWhenTheListEmpties();

@@ -79,8 +79,10 @@ TAcker::TAcker(QWidget* parent)
     qApp->installEventFilter(this);
     sendRepeatsWithoutReleases();
     watchCloseRequests();
-    // Ctrl+Q asks as the close button does.
+    // Ctrl+Q asks as the close button does. Typed into the error box, as a
+    // key typed just after the click reaches it, it is asked after the box.
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, this, &QWidget::close);
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &errorBox, this, &QWidget::close);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);

@@ -836,6 +836,18 @@ class CloseDuringAFailingComputation(unittest.TestCase):
                 c.answer("Warnung", "OK")
                 self.assertEqual(c.app.exit_code(10), 0)
 
+    def test_ctrl_q_typed_into_the_error_box_is_asked_after_it(self):
+        # Where a key typed just after the click goes once the box has the
+        # focus: the box is answered first, then the question comes.
+        with Calculator() as c:
+            c.compute("4", "3")
+            box = c.app.dialog(ERROR_TITLE, 30)
+            d.wait_for(lambda: "active" in d.states(box), 5, what="the error box to have the focus")
+            DESKTOP.key("ctrl+q")
+            c.expect_error(OUT_OF_MEMORY)
+            c.answer("Bestätigung", "Nein", says="Die Berechnung abgebrechen?", timeout=5)
+            c.app.check_running()
+
 
 class HeldKey(unittest.TestCase):
     def test_held_return_presses_rechne_once(self):
