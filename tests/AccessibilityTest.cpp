@@ -199,8 +199,8 @@ class AccessibilityTest : public QObject, private WindowFixture {
                  QString("AK(0, 0) = 1"));
     }
 
-    // Two announcements with nothing made between them: Qt hands the id of
-    // a notification that has gone to the next one made.
+    // Two announcements with nothing made between them still come from two
+    // notifications, each with an id of its own.
     void twoAnnouncementsInARowHaveIdsOfTheirOwn() {
         computeBy(space, 1, 1);
         list()->showResult(calculate(window->evaluator(), 1, 1), "AK(1, 1)");

@@ -109,8 +109,8 @@ void ResultList::describe(const QString& description) {
 
 void ResultList::announce(const QString& words) {
     // The earlier notification goes only once the new one has its id, so
-    // that the new one does not take the earlier one's. Qt deletes an
-    // interface when its object goes.
+    // that the two never share one, whatever ids the Qt at hand gives out.
+    // Qt deletes an interface when its object goes.
     auto next = std::make_unique<QObject>();
     QAccessible::registerAccessibleInterface(new Announcement(next.get(), this, words));
     announcement = std::move(next);
