@@ -898,6 +898,62 @@ class HeldKey(unittest.TestCase):
                         said.append(read_line(heard, 30, f"the words of {after}"))
                     self.assertEqual(said, [words, after])
 
+    def test_each_held_key_presses_rechne_once_on_wayland(self):
+        # Weston runs in a window of the X desktop and passes its keys on to
+        # the program; on Wayland, Qt makes a held key's repeats itself, at
+        # the compositor's rate, and marks them. Each computation is
+        # announced: a screen reader counts them.
+        heard = start_screen_reader(self)
+        runtime = tempfile.mkdtemp(dir=DESKTOP.tmp)
+        os.chmod(runtime, 0o700)
+        env = dict(DESKTOP.app_env(), XDG_RUNTIME_DIR=runtime)
+        weston = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--use-pixman", "--socket=wayland-test",
+             "--width=800", "--height=600", "--idle-time=0", f"--log={runtime}/weston.log"],
+            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, start_new_session=True)
+        self.addCleanup(d._end, weston)
+        output = d.wait_for(lambda: DESKTOP.x("xdotool", "search", "--class", "^Weston Compositor$",
+                                              check=False).split(), 10, what="weston's window")
+        DESKTOP.activate(int(output[0]))
+        program = subprocess.Popen(
+            [PROGRAM], env=dict(env, QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY="wayland-test",
+                                DISPLAY=""),
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        self.addCleanup(d._end, program)
+        window = d.wait_for(lambda: [w for a in d.children(d._Atspi().get_desktop(0))
+                                     if a.get_process_id() == program.pid
+                                     for w in d.children(a)][0], 15, what="the window on the bus")
+        x_box = d.find(window, role="spin button", name="x")
+        y_box = d.find(window, role="spin button", name="y")
+        button = d.find(window, role="push button", name="Rechne")
+
+        def hold(widget, key):
+            widget.get_component_iface().grab_focus()
+            d.wait_for(lambda: "focused" in d.states(widget), 5, what=f"{d.name(widget)} focused")
+            DESKTOP.x("xdotool", "keydown", key)
+            time.sleep(1.5)  # the hold itself
+            DESKTOP.x("xdotool", "keyup", key)
+
+        # The compositor repeats: a held Up steps y from 0 to its maximum.
+        y_box.get_value_iface().set_current_value(0)
+        hold(y_box, "Up")
+        d.wait_for(lambda: d.text(y_box) == "20", 5, what="a held Up to step y to 20")
+        for n, key in enumerate(("Return", "space", "Return")):
+            with self.subTest(key=key, hold=n):
+                x_box.get_value_iface().set_current_value(4)
+                y_box.get_value_iface().set_current_value(2)
+                hold(button, key)
+                x_box.get_value_iface().set_current_value(1)
+                y_box.get_value_iface().set_current_value(n)
+                d.do_action(button, "Press")
+                after = f"AK(1, {n}) = {n + 2}"
+                said = []
+                while not said or said[-1] != after:
+                    said.append(read_line(heard, 30, f"the words of {after}"))
+                self.assertEqual(said, ["AK(4, 2): 19729 Stellen", after])
+
 
 class NoDisplay(unittest.TestCase):
     """Without a display the program says in one line which one it could
