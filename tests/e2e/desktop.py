@@ -73,11 +73,17 @@ class ProgramExited(AssertionError):
     pass
 
 
+class Unexpected(AssertionError):
+    """A state that waiting longer cannot make right: a predicate raises it
+    to end the wait at once."""
+
+
 def wait_for(predicate, timeout=10.0, interval=0.05, what=None):
     """Polls until predicate() returns something truthy and returns it.
 
-    Exceptions from the predicate count as "not yet": accessibles of a
-    window that is just being built or torn down raise now and then."""
+    Exceptions from the predicate count as "not yet", but for ProgramExited
+    and Unexpected: accessibles of a window that is just being built or torn
+    down raise now and then."""
     deadline = time.monotonic() + timeout
     last_error = None
     while True:
@@ -85,7 +91,7 @@ def wait_for(predicate, timeout=10.0, interval=0.05, what=None):
             result = predicate()
             if result:
                 return result
-        except ProgramExited:
+        except (ProgramExited, Unexpected):
             raise
         except Exception as error:  # noqa: BLE001 - see docstring
             last_error = error
