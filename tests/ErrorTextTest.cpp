@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <new>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -75,6 +76,11 @@ struct ReportCase {
     const char* written;
 };
 
+// A failing row names its case, not the bytes of its struct.
+void PrintTo(const ReportCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class LastReport : public testing::TestWithParam<ReportCase> {};
 
 // The last way to report an error, when memory is gone: a text that asked
@@ -96,6 +102,10 @@ struct ThrownCase {
     std::function<void()> raise;
     std::string text;
 };
+
+void PrintTo(const ThrownCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ErrorsText : public testing::TestWithParam<ThrownCase> {};
 
