@@ -733,10 +733,19 @@ class Desktop:
         _end(self._clipboard)
         self._clipboard = None
 
+    def pointer(self):
+        """Where the pointer is, (x, y) on the screen."""
+        found = dict(re.findall(r"^([XY])=(\d+)$", self.x("xdotool", "getmouselocation", "--shell"),
+                                re.MULTILINE))
+        return int(found["X"]), int(found["Y"])
+
     def click_at(self, x, y, button=1):
-        self.x("xdotool", "mousemove", str(x), str(y))
-        # Let the program see the pointer arrive before the press, as with a hand.
-        time.sleep(0.05)
+        # The press comes once the server has the pointer there, so the
+        # program gets the pointer's arrival, then the press, in order.
+        # xdotool's --sync waits for a move: where none is needed, it would
+        # wait for good.
+        if self.pointer() != (x, y):
+            self.x("xdotool", "mousemove", "--sync", str(x), str(y))
         self.x("xdotool", "click", str(button))
 
     def click(self, acc, button=1):

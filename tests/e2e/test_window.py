@@ -549,7 +549,13 @@ class DarkTheme(unittest.TestCase):
         """The window's client area as a PNG."""
         with Calculator(env=env) as c:
             png = os.path.join(DESKTOP.tmp, f"window-{name}.png")
-            DESKTOP.x("import", "-window", str(c.app.xid), png, timeout=20)
+
+            def drawn():
+                # A window not yet drawn shows one colour where the picture's
+                # ink goes on its base.
+                DESKTOP.x("import", "-window", str(c.app.xid), png, timeout=20)
+                return len(set(pixels(png, self.PICTURE))) > 1
+            d.wait_for(drawn, 20, what="the picture to be drawn")
             return png
 
     def test_picture_in_the_palettes_colours(self):
@@ -839,7 +845,7 @@ class HeldKey(unittest.TestCase):
         with Calculator() as c:
             c.enter(c.x_box, "4")
             c.enter(c.y_box, "2")
-            DESKTOP.click(c.x_box)
+            c.focus(c.x_box)
             DESKTOP.key("Tab")
             d.wait_for(lambda: "focused" in d.states(c.button), 5, what="Rechne to take the focus")
             DESKTOP.x("xdotool", "keydown", "Return")
@@ -849,8 +855,10 @@ class HeldKey(unittest.TestCase):
             # the window from answering for over ten seconds.
             c.wait_count("6", 5)
             c.enter(c.y_box, "1")
-            DESKTOP.click(c.x_box)
-            DESKTOP.key("Tab", "Return")
+            c.focus(c.x_box)
+            DESKTOP.key("Tab")
+            d.wait_for(lambda: "focused" in d.states(c.button), 5, what="Rechne to take the focus")
+            DESKTOP.key("Return")
             c.wait_count("4", 5)
             self.assertEqual(c.lines(), ["     65533"])
 
