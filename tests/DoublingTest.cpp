@@ -198,19 +198,23 @@ void PrintTo(const ShapeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// Where the group after the scratch stands, the doublings must leave it.
+constexpr std::int32_t untouchedGroup = 987654321;
+
 // 2^times a by the path's doublings in flight, in an array with room for
 // them and an untouched element after the room.
 TFeld doubledInFlight(const Path& path, doubling::Shape shape, const TFeld& a,
                       std::uint32_t times) {
-    const std::size_t room = toFeld(toMpz(a) << times).size() - 1 + 1;
+    // The groups of the result and the one more that each sweep writes.
+    const std::size_t groups = toFeld(toMpz(a) << times).size() - 1;
     TFeld x = a;
-    x.resize(room + 1, 0);
+    x.resize(groups + 2, 0);
     x.push_back(untouched);
-    std::vector<std::int32_t> scratch(doubling::scratchGroups(shape, room - 1), 0);
-    scratch.push_back(0xdeadbeef);
+    std::vector<std::int32_t> scratch(doubling::scratchGroups(shape, groups), 0);
+    scratch.push_back(untouchedGroup);
     const std::size_t count = path.doublings(&x[1], a.size() - 1, times, shape, scratch.data());
     EXPECT_EQ(x.back(), untouched) << "the element after the room";
-    EXPECT_EQ(scratch.back(), 0xdeadbeef) << "the group after the scratch";
+    EXPECT_EQ(scratch.back(), untouchedGroup) << "the group after the scratch";
     x.resize(count + 1);
     return x;
 }
