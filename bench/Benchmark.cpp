@@ -146,14 +146,14 @@ void registerDoublingPaths() {
                                      path.row)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("InFlight/") + path.name).c_str(),
-                                     DoublingsInFlight, path, path.shape)
+                                     DoublingsInFlight, path, doubling::potenzShape)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::AddCustomContext("Doubling path taken", doubling::chosenPath().name);
 }
 
 // With --shapes, the doublings in flight of every path that this machine
-// can take in the shapes from which each path's own was chosen, named
+// can take in the shapes from which Potenz's was chosen, named
 // Shape/path/doublings in flight/groups a block.
 void registerShapes() {
     for (const doubling::Path& path : doubling::paths()) {

@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, DoublingPath,
 
 // The doublings in flight, in shapes that put every edge of a sweep and a
 // block within a few groups: one doubling a sweep or many, blocks of one
-// group or a few, and each path's own.
+// group or a few, and the shape of Potenz.
 struct ShapeCase {
     const char* name;
     doubling::Shape shape;
@@ -331,38 +331,29 @@ TEST_P(DoublingPath, DoublingsInFlightIgnoreThePadding) {
     expectElements(doubledInFlight(GetParam(), {29, 4}, a, 40), expected);
 }
 
-// 2^65536 in the shape that Potenz takes on each path.
+// 2^65536 in the shape that Potenz takes, on each path.
 TEST_P(DoublingPath, DoublingsInFlightOfTwoToThe65536) {
-    expectElements(doubledInFlight(GetParam(), GetParam().shape, {0, 1}, 65536),
+    expectElements(doubledInFlight(GetParam(), doubling::potenzShape, {0, 1}, 65536),
                    toFeld(mpz_class(1) << 65536));
 }
 
-std::vector<ShapeCase> shapeCases() {
-    std::vector<ShapeCase> cases{
-        {"OneADoublingOneAGroup", {1, 1}},
-        {"OneADoublingBlocksOfFour", {1, 4}},
-        {"TwoBlocksOfOne", {2, 1}},
-        {"ThreeBlocksOfTwo", {3, 2}},
-        {"FiveBlocksOfFour", {5, 4}},
-        {"SevenBlocksOfEight", {7, 8}},
-        {"MostBlocksOfOne", {doubling::maxInFlight, 1}},
-        {"MostBlocksOfThree", {doubling::maxInFlight, 3}},
-        {"MostBlocksOfNine", {doubling::maxInFlight, 9}},
-    };
-    return cases;
-}
+const ShapeCase shapeCases[] = {
+    {"OneADoublingOneAGroup", {1, 1}},
+    {"OneADoublingBlocksOfFour", {1, 4}},
+    {"TwoBlocksOfOne", {2, 1}},
+    {"ThreeBlocksOfTwo", {3, 2}},
+    {"FiveBlocksOfFour", {5, 4}},
+    {"SevenBlocksOfEight", {7, 8}},
+    {"MostBlocksOfOne", {doubling::maxInFlight, 1}},
+    {"MostBlocksOfThree", {doubling::maxInFlight, 3}},
+    {"MostBlocksOfNine", {doubling::maxInFlight, 9}},
+    {"Potenz", doubling::potenzShape},
+};
 
-std::vector<std::tuple<Path, ShapeCase>> pathsWithShapes() {
-    std::vector<std::tuple<Path, ShapeCase>> all;
-    for (const Path& path : doubling::paths()) {
-        for (const ShapeCase& c : shapeCases())
-            all.emplace_back(path, c);
-        all.emplace_back(path, ShapeCase{"OwnShape", path.shape});
-    }
-    return all;
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, DoublingsInFlight, testing::ValuesIn(pathsWithShapes()),
+INSTANTIATE_TEST_SUITE_P(Paths, DoublingsInFlight,
+                         testing::Combine(testing::ValuesIn(doubling::paths().begin(),
+                                                            doubling::paths().end()),
+                                          testing::ValuesIn(shapeCases)),
                          [](const auto& info) {
                              return std::string(std::get<Path>(info.param).name) + "_" +
                                     std::get<ShapeCase>(info.param).name;

@@ -28,7 +28,7 @@ std::size_t portableDoublings(long double* x, std::size_t count, std::uint32_t t
 
 std::span<const Path> paths() {
     static const std::vector<Path> all = [] {
-        std::vector<Path> paths{{"portable", portableRow, portableDoublings, {29, 512}, nullptr}};
+        std::vector<Path> paths{{"portable", portableRow, portableDoublings, nullptr}};
         const std::span<const Path> platform = platformPaths();
         paths.insert(paths.end(), platform.begin(), platform.end());
         return paths;

@@ -41,6 +41,14 @@ struct Shape {
     std::size_t blockGroups;
 };
 
+// The shape that Potenz takes on every path. In the benchmark (see the
+// README), sweeps of 20 to 29 doublings over blocks of 256 to 4096 groups
+// took the same time within the noise, on x86-64 and under qemu-user on
+// arm64, and fewer took longer: 29 reads and writes the elements the fewest
+// times, and 512 groups, 2 KB as 32-bit integers, stay in any first-level
+// cache.
+inline constexpr Shape potenzShape{maxInFlight, 512};
+
 // Doubles the `count` groups at x, each from 0 to B - 1, `times` times in
 // place, the doublings of a sweep in flight over each block; returns the
 // new count. x has room for the groups that the doublings add and one more,
@@ -57,8 +65,6 @@ struct Path {
     const char* name;
     Row row;
     Doublings doublings;
-    // The shape that the benchmark found fastest for the doublings.
-    Shape shape;
     // Why this machine cannot take the path, or null where it can.
     const char* lacking;
 };

@@ -105,7 +105,7 @@ const char* quadLacking() {
 } // namespace
 
 std::span<const Path> platformPaths() {
-    static const Path quad[] = {{"quad", quadRow, quadDoublings, {29, 512}, quadLacking()}};
+    static const Path quad[] = {{"quad", quadRow, quadDoublings, quadLacking()}};
     return quad;
 }
 
