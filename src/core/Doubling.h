@@ -42,9 +42,9 @@ struct Shape {
 };
 
 // The shape that Potenz takes on every path. In the benchmark (see the
-// README), sweeps of 20 to 29 doublings over blocks of 256 to 4096 groups
-// took the same time within the noise, on x86-64 and under qemu-user on
-// arm64, and fewer took longer: 29 reads and writes the elements the fewest
+// README), sweeps of 29 doublings over blocks of 128 to 4096 groups took
+// the same time within the noise, on x86-64 and under qemu-user on arm64,
+// and fewer took longer: 29 reads and writes the elements the fewest
 // times, and 512 groups, 2 KB as 32-bit integers, stay in any first-level
 // cache.
 inline constexpr Shape potenzShape{maxInFlight, 512};
