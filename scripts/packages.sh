@@ -26,5 +26,5 @@ cross_window_packages=(qt6-base-dev qt6-base-private-dev libxcb1-dev qt6-qpa-plu
 # dependencies, which apt-get build-dep installs from debian/control; and
 # scripts/test-package: what checks it.
 package_build_packages=(dpkg-dev debhelper build-essential git)
-package_test_packages=(lintian autopkgtest reprotest diffoscope-minimal faketime disorderfs
+package_test_packages=(lintian autopkgtest reprotest diffoscope-minimal faketime disorderfs sudo locales-all
     desktop-file-utils appstream binutils xvfb xauth xdotool)
