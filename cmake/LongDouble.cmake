@@ -1,7 +1,8 @@
 # The long numbers hold their digit groups in long double, whose format is
 # the target's: the x87 extended format on x86, IEEE quad on arm64, s390x
-# and mips64el, IBM's double-double on ppc64el, double on armhf, armel and
-# mipsel. What the arithmetic needs of it is stated, and checked, in
+# and mips64el, IBM's double-double on ppc64el (IEEE quad with GCC's
+# -mabi=ieeelongdouble, which cmake/toolchains/ppc64el.cmake gives), double
+# on armhf, armel and mipsel. What the arithmetic needs of it is stated, and checked, in
 # src/core/LangZahlRechnen.h; here the same check stops a target that lacks
 # it before anything is built, naming what its long double has. Everything is
 # found by compiling alone, without running a program of the target, so that
@@ -47,14 +48,16 @@ block(PROPAGATE ACKERMANN_DOUBLING)
             endif()
         endwhile()
         unset(ACKERMANN_LONG_DOUBLE_DIGITS_AT_LEAST CACHE)
+        set(remedy "")
         if(low LESS 64)
             set(lacks "${low} significand bits")
         else()
             math(EXPR shift "${low} - 1")
             set(lacks "${low} significand bits but no fixed precision: it is IBM's double-double, whose sums keep what a format of ${low} bits would round off, so that adding and taking off 1.5 * 2^${shift} leaves the fraction of a carry, and every product with a carry comes out wrong (5 * 7 as [0, 500000000, ...])")
+            set(remedy " On ppc64el, GCC makes it IEEE quad with -mabi=ieeelongdouble, which cmake/toolchains/ppc64el.cmake gives unless CMAKE_CXX_FLAGS is set.")
         endif()
         # The leading blank keeps CMake from breaking the line.
-        message(FATAL_ERROR " long double on this target has ${lacks}; the long numbers need at least 64, rounded to nearest at a fixed precision, to hold every sum and product below 10^18 exactly and take the quotient by 10^9. Build for a target whose long double is the x87 extended format or IEEE quad.")
+        message(FATAL_ERROR " long double on this target has ${lacks}; the long numbers need at least 64, rounded to nearest at a fixed precision, to hold every sum and product below 10^18 exactly and take the quotient by 10^9. Build for a target whose long double is the x87 extended format or IEEE quad.${remedy}")
     endif()
 
     # On x86 the C library formats long double as the x87 extended format,
@@ -68,7 +71,16 @@ block(PROPAGATE ACKERMANN_DOUBLING)
         int main() {}
     ]] ACKERMANN_LONG_DOUBLE_X87_ON_X86)
     if(NOT ACKERMANN_LONG_DOUBLE_X87_ON_X86)
-        message(FATAL_ERROR " long double on this x86 target is not the x87 extended format, which the C library's printf reads it as, so that the listing would show other digits than those computed. Configure without -mlong-double-64 or -mlong-double-128.")
+        string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
+        string(REGEX MATCHALL "-mlong-double-[0-9]+" named
+            "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}}")
+        set(with "")
+        if(named)
+            list(REMOVE_DUPLICATES named)
+            list(JOIN named " " named)
+            set(with ", with ${named} among its flags,")
+        endif()
+        message(FATAL_ERROR " long double on this x86 target${with} is not the x87 extended format, which the C library's printf reads it as, so that the listing would show other digits than those computed. Configure without -mlong-double-64 or -mlong-double-128.")
     endif()
 
     check_cxx_source_compiles([[
