@@ -10,6 +10,11 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS ackermann RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The window program, which the command starts at this place relative to its
+# own.
+cmake_path(GET ACKERMANN_WINDOW_PROGRAM PARENT_PATH window_folder)
+install(TARGETS ackermann_window_program
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}/${window_folder})
 install(FILES ${ackermann_root}/packaging/${ackermann_app_id}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ackermann_root}/packaging/${ackermann_app_id}.metainfo.xml

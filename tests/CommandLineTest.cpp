@@ -3,6 +3,10 @@
 
 #include "ProgramRun.h"
 
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +17,7 @@ namespace {
 
 using program_run::Limits;
 using program_run::Outcome;
+using program_run::Output;
 using program_run::run;
 
 Outcome result(const mpz_class& value) {
@@ -89,10 +94,11 @@ struct BadCall {
 
 class BadArguments : public testing::TestWithParam<BadCall> {};
 
-// One line on standard error that names the argument, exit code 2, and
-// nothing on standard output.
-TEST_P(BadArguments, AreRefusedInOneLine) {
-    EXPECT_EQ(run(GetParam().arguments), (Outcome{2, "", GetParam().line + "\n"}));
+// One line on standard error that names the argument, then the hint to the
+// help, exit code 2, and nothing on standard output.
+TEST_P(BadArguments, AreRefusedInOneLineAndAHint) {
+    EXPECT_EQ(run(GetParam().arguments),
+              (Outcome{2, "", GetParam().line + "\nMehr zeigt \"ackermann --help\".\n"}));
 }
 
 const std::string unknown = "; bekannt sind --liste, -h, --help, -v und --version.";
@@ -145,18 +151,108 @@ INSTANTIATE_TEST_SUITE_P(
         // The first bad argument is the one named.
         BadCall{"UnknownOptionBeforeBadInput",
                 {"11", "--x", "1"},
-                "Unbekannte Option \"--x\"" + unknown}),
+                "Unbekannte Option \"--x\"" + unknown},
+        // Qt's options that take a value, given none, go to no window.
+        BadCall{"QtOptionWithoutItsValue",
+                {"-platform"},
+                "Die Qt-Option \"-platform\" braucht einen Wert."},
+        BadCall{"QtOptionWithoutItsValueAfterAnother",
+                {"-reverse", "--display"},
+                "Die Qt-Option \"--display\" braucht einen Wert."},
+        // After "--" every argument is an input, one that looks like an
+        // option too; a second "--" as well.
+        BadCall{"OptionAfterTheEndOfOptions",
+                {"--", "--liste", "1"},
+                "X muss eine ganze Zahl von 0 bis 10 sein, nicht \"--liste\"."},
+        BadCall{"SecondEndOfOptions",
+                {"--", "1", "--"},
+                "Y muss eine ganze Zahl von 0 bis 20 sein, nicht \"--\"."},
+        // What would break the one line, or reach the terminal as a command,
+        // is shown as an escape.
+        BadCall{"XWithALineBreak",
+                {"1\n", "1"},
+                "X muss eine ganze Zahl von 0 bis 10 sein, nicht \"1\\n\"."},
+        BadCall{"YWithACarriageReturn",
+                {"1", "2\r"},
+                "Y muss eine ganze Zahl von 0 bis 20 sein, nicht \"2\\r\"."},
+        BadCall{"XWithAnEscapeSequence",
+                {"\x1b[31mrot", "1"},
+                "X muss eine ganze Zahl von 0 bis 10 sein, nicht \"\\x1b[31mrot\"."},
+        BadCall{"XWithATabAndADelete",
+                {"\t1\x7f", "1"},
+                "X muss eine ganze Zahl von 0 bis 10 sein, nicht \"\\t1\\x7f\"."},
+        // U+009B, the terminal's one-character escape sequence; U+00A0, the
+        // next character, is no control character and stays.
+        BadCall{"YWithAControlCharacterBeyondAscii",
+                {"1", "\xc2\x9b"
+                      "31m\xc2\xa0"},
+                "Y muss eine ganze Zahl von 0 bis 20 sein, nicht \"\\xc2\\x9b31m\xc2\xa0\"."},
+        BadCall{"UnknownOptionWithALineBreak",
+                {"--liste\n", "1", "2"},
+                "Unbekannte Option \"--liste\\n\"" + unknown}),
     [](const auto& info) { return info.param.name; });
+
+// Forms of the inputs that the manual page allows, and "--", which ends the
+// options, alone and after --liste.
+TEST(CommandLine, AcceptedForms) {
+    EXPECT_EQ(run({"+4", "+1"}), result(65533));
+    EXPECT_EQ(run({"-0", "0"}), result(1));
+    EXPECT_EQ(run({"-0", "-0"}), result(1));
+    EXPECT_EQ(run({"004", "01"}), result(65533));
+    EXPECT_EQ(run({"--", "4", "1"}), result(65533));
+    EXPECT_EQ(run({"--", "-0", "+1"}), result(2));
+    EXPECT_EQ(run({"--liste", "--", "1", "2"}),
+              (Outcome{0, "         4\nRekursionstiefe 1\n", ""}));
+}
 
 // No arguments, or only Qt's own options: the window, which without a
 // display says which one it could not open.
-TEST(CommandLine, QtsOwnOptionsGoToTheWindow) {
+TEST(WithTheWindow, QtsOwnOptionsGoToTheWindow) {
     const std::string noDisplay = "Kann keine Anzeige öffnen: Qt-Plattform \"xcb\", Anzeige nicht "
                                   "gesetzt (DISPLAY).\n";
     EXPECT_EQ(run({}), (Outcome{1, "", noDisplay}));
     EXPECT_EQ(run({"-reverse", "--style=Fusion", "-platform", "xcb"}), (Outcome{1, "", noDisplay}));
     EXPECT_EQ(run({"-platform", "garbage"}),
               (Outcome{1, "", "Kann keine Anzeige öffnen: Qt-Plattform \"garbage\".\n"}));
+}
+
+// The window program is found beside the command's own file, as the system
+// names it: not beside a link to the command, not from the working
+// directory, not on PATH, where a false one waits at each.
+TEST(WithTheWindow, WindowProgramIsFoundBesideTheCommandsFile) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(testing::TempDir()) / "ackermann-elsewhere";
+    const fs::path bin = folder / "bin", link = bin / "ackermann";
+    const fs::path falseWindow = bin / ACKERMANN_WINDOW_PROGRAM;
+    fs::remove_all(folder);
+    fs::create_directories(falseWindow.parent_path());
+    std::ofstream(falseWindow) << "#!/bin/sh\necho the false window\n";
+    fs::permissions(falseWindow, fs::perms::owner_all);
+    fs::create_symlink(program_run::programCommand.end()[-1], link);
+    const Outcome outcome = run({}, {.environment = {"PATH=" + falseWindow.parent_path().string()},
+                                     .program = link.c_str(),
+                                     .workingDirectory = bin.c_str()});
+    EXPECT_EQ(outcome, (Outcome{1, "",
+                                "Kann keine Anzeige öffnen: Qt-Plattform \"xcb\", Anzeige nicht "
+                                "gesetzt (DISPLAY).\n"}));
+    fs::remove_all(folder);
+}
+
+// A copy of the command without the window program beside it says so, and
+// names the file that it looked for.
+TEST(CommandLine, MissingWindowProgramIsNamed) {
+    namespace fs = std::filesystem;
+    const fs::path bin = fs::path(testing::TempDir()) / "ackermann-alone" / "bin";
+    const fs::path copy = bin / "ackermann";
+    fs::remove_all(bin.parent_path());
+    fs::create_directories(bin);
+    fs::copy_file(program_run::programCommand.end()[-1], copy);
+    const std::string looked = (bin / ACKERMANN_WINDOW_PROGRAM).string();
+    EXPECT_EQ(run({}, {.program = copy.c_str()}),
+              (Outcome{1, "",
+                       "Kann das Fenster nicht starten: \"" + looked +
+                           "\": No such file or directory.\n"}));
+    fs::remove_all(bin.parent_path());
 }
 
 TEST(CommandLine, ListingAsTheWindowListsIt) {
@@ -189,10 +285,91 @@ TEST(CommandLine, VersionIsTheProjects) {
         EXPECT_EQ(run({option}), (Outcome{0, "Ackermann " ACKERMANN_VERSION "\n", ""})) << option;
 }
 
-// An answer that cannot be written is not a success.
-TEST(CommandLine, OutputThatCannotBeWrittenIsAnError) {
-    const Outcome outcome = run({"4", "2"}, {.outputFile = "/dev/full"});
-    EXPECT_EQ(outcome, (Outcome{1, "", "Die Standardausgabe lässt sich nicht schreiben.\n"}));
+struct LostOutput {
+    const char* name;
+    std::vector<std::string> arguments;
+    Limits limits;
+    std::string reason;
+};
+
+class OutputThatCannotBeWritten : public testing::TestWithParam<LostOutput> {};
+
+// An answer that cannot be written is not a success: exit code 1, and the
+// message says why, in the C library's words. A short one waits in the
+// buffer, and its error shows only as it is flushed at the end.
+TEST_P(OutputThatCannotBeWritten, IsAnErrorThatSaysWhy) {
+    EXPECT_EQ(
+        run(GetParam().arguments, GetParam().limits),
+        (Outcome{1, "",
+                 "Die Standardausgabe lässt sich nicht schreiben: " + GetParam().reason + ".\n"}));
+}
+
+const std::string fileBeyondTheLimit = testing::TempDir() + "ackermann-beyond-the-limit.txt";
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, OutputThatCannotBeWritten,
+    testing::Values(
+        LostOutput{"FullDevice",
+                   {"4", "2"},
+                   {.output = Output::file, .outputFile = "/dev/full"},
+                   "No space left on device"},
+        LostOutput{"ShortAnswerToAFullDevice",
+                   {"1", "1"},
+                   {.output = Output::file, .outputFile = "/dev/full"},
+                   "No space left on device"},
+        LostOutput{"ListingToAFullDevice",
+                   {"--liste", "0", "0"},
+                   {.output = Output::file, .outputFile = "/dev/full"},
+                   "No space left on device"},
+        LostOutput{"HelpToAFullDevice",
+                   {"--help"},
+                   {.output = Output::file, .outputFile = "/dev/full"},
+                   "No space left on device"},
+        LostOutput{"ClosedOutput", {"4", "2"}, {.output = Output::closed}, "Bad file descriptor"},
+        LostOutput{"VersionToAClosedOutput",
+                   {"--version"},
+                   {.output = Output::closed},
+                   "Bad file descriptor"},
+        LostOutput{"BrokenPipeWithSigpipeIgnored",
+                   {"4", "2"},
+                   {.output = Output::brokenPipeSignalIgnored},
+                   "Broken pipe"},
+        // 8 KiB of the 19730 bytes fit; the system's signal for the rest
+        // would end the program without a word.
+        LostOutput{
+            "BeyondTheFileSizeLimit",
+            {"4", "2"},
+            {.fileSize = 8192, .output = Output::file, .outputFile = fileBeyondTheLimit.c_str()},
+            "File too large"}),
+    [](const auto& info) { return info.param.name; });
+
+// A reader that leaves the pipe ends the program as it ends other filters:
+// by SIGPIPE, which the shell shows as exit status 141.
+TEST(CommandLine, BrokenPipeEndsTheProgramBySigpipe) {
+    EXPECT_EQ(run({"4", "2"}, {.output = Output::brokenPipe}), (Outcome{128 + SIGPIPE, "", ""}));
+}
+
+// A usage error that cannot write to a closed standard output is still the
+// usage error: that output was never written.
+TEST(CommandLine, UsageErrorWithAClosedOutput) {
+    EXPECT_EQ(
+        run({"3"}, {.output = Output::closed}),
+        (Outcome{2, "",
+                 "Es fehlt Y: eine ganze Zahl von 0 bis 20.\nMehr zeigt \"ackermann --help\".\n"}));
+}
+
+// The dynamic loader names every file it maps: the command line's process,
+// computing, showing its help or refusing its arguments, maps no library of
+// Qt, and none that the window needs beside it.
+TEST(CommandLine, LoadsNoLibraryOfTheWindow) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"4", "2"}, {"--liste", "5", "1"}, {"--help"}, {"-platform"}}) {
+        const Outcome outcome = run(arguments, {.environment = {"LD_DEBUG=files"}});
+        const std::string& loaded = outcome.standardError;
+        EXPECT_NE(loaded.find("file=libc.so.6"), std::string::npos) << loaded;
+        for (const char* library : {"libQt6", "libxcb", "libX11", "libGL", "libicu", "libglib"})
+            EXPECT_EQ(loaded.find(library), std::string::npos) << arguments[0] << ": " << library;
+    }
 }
 
 // Without the window's floor: the computation needs little beyond the

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <initializer_list>
 #include <ostream>
@@ -41,40 +42,99 @@ struct Outcome {
     }
 };
 
-struct Limits {
-    rlim_t addressSpace = RLIM_INFINITY;
-    // Where standard output goes instead of a pipe, such as /dev/full.
-    const char* outputFile = nullptr;
+// Where standard output goes instead of a pipe that the test reads.
+enum class Output {
+    pipe,
+    // a file, outputFile: a device such as /dev/full, or one that is made
+    file,
+    // none: the descriptor is closed, as by >&-
+    closed,
+    // a pipe whose reader has gone, with SIGPIPE ignored or left as it is
+    brokenPipeSignalIgnored,
+    brokenPipe,
 };
 
-// The environment of the tests without a display of any kind.
-inline std::vector<char*> environmentWithoutDisplay() {
+// What a run sets apart from a plain one: the system's limits, where its
+// output goes, its environment and its file.
+struct Limits {
+    rlim_t addressSpace = RLIM_INFINITY;
+    rlim_t fileSize = RLIM_INFINITY;
+    Output output = Output::pipe;
+    const char* outputFile = nullptr;
+    // Variables set in place of the test's own, as "LD_DEBUG=files".
+    std::vector<std::string> environment = {};
+    // The program's file in place of the built one, as a link to it.
+    const char* program = nullptr;
+    const char* workingDirectory = nullptr;
+};
+
+// Whether the variable, "NAME=value", is one of those named, "NAME=".
+inline bool isOneOf(std::string_view variable, const std::vector<std::string_view>& names) {
+    for (const std::string_view name : names)
+        if (variable.starts_with(name))
+            return true;
+    return false;
+}
+
+// The environment of the tests without a display of any kind, and with the
+// variables given in place of the test's own.
+inline std::vector<char*> environmentWithoutDisplay(const std::vector<std::string>& more) {
+    std::vector<std::string_view> left = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
+    for (const std::string& variable : more)
+        left.push_back(std::string_view(variable).substr(0, variable.find('=') + 1));
     std::vector<char*> variables;
-    for (char** v = environ; *v; ++v) {
-        const std::string_view variable = *v;
-        if (!variable.starts_with("DISPLAY=") && !variable.starts_with("WAYLAND_DISPLAY=") &&
-            !variable.starts_with("QT_QPA_PLATFORM="))
+    for (char** v = environ; *v; ++v)
+        if (!isOneOf(*v, left))
             variables.push_back(*v);
-    }
+    for (const std::string& variable : more)
+        variables.push_back(const_cast<char*>(variable.c_str()));
     variables.push_back(nullptr);
     return variables;
 }
 
+// Standard output as the limits want it, in place of the test's pipe.
+inline void setUpOutput(const Limits& limits, int pipe) {
+    switch (limits.output) {
+    case Output::pipe:
+        dup2(pipe, STDOUT_FILENO);
+        return;
+    case Output::file:
+        dup2(open(limits.outputFile, O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+        return;
+    case Output::closed:
+        close(STDOUT_FILENO);
+        return;
+    case Output::brokenPipeSignalIgnored:
+    case Output::brokenPipe:
+        int broken[2];
+        if (::pipe(broken) != 0)
+            _exit(126);
+        close(broken[0]);
+        dup2(broken[1], STDOUT_FILENO);
+        std::signal(SIGPIPE, limits.output == Output::brokenPipe ? SIG_DFL : SIG_IGN);
+        return;
+    }
+}
+
 [[noreturn]] inline void becomeTheProgram(const std::vector<std::string>& arguments,
                                           const Limits& limits, int out, int err) {
-    if (limits.outputFile)
-        out = open(limits.outputFile, O_WRONLY);
-    dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
+    setUpOutput(limits, out);
     const rlimit space{limits.addressSpace, limits.addressSpace};
     setrlimit(RLIMIT_AS, &space);
+    const rlimit fileSize{limits.fileSize, limits.fileSize};
+    setrlimit(RLIMIT_FSIZE, &fileSize);
+    if (limits.workingDirectory && chdir(limits.workingDirectory) != 0)
+        _exit(126);
     std::vector<char*> argv;
     for (const char* word : programCommand)
         argv.push_back(const_cast<char*>(word));
+    if (limits.program)
+        argv.back() = const_cast<char*>(limits.program);
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    execve(argv[0], argv.data(), environmentWithoutDisplay().data());
+    execve(argv[0], argv.data(), environmentWithoutDisplay(limits.environment).data());
     _exit(126);
 }
 

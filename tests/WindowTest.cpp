@@ -3,6 +3,7 @@
 // the program's end recorded instead of carried out.
 
 #include "Application.h"
+#include "Stacks.h"
 #include "WindowFixture.h"
 #include "WindowManager.h"
 
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolTip>
 #include <QtTest>
@@ -30,6 +32,7 @@
 
 #include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
 #include <new>
 #include <sys/resource.h>
@@ -317,6 +320,17 @@ class WindowTest : public QObject, private WindowFixture {
         closeWindow();
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY2(endsOnError == 0, "the program ended for an error that left an event handler");
+    }
+
+    // The pool's one thread runs on a stack of the size that the stack policy
+    // gives it, as the system reports the running thread's stack.
+    void drawingThreadRunsOnThePolicysStack() {
+        keepOneDrawingThread();
+        QThreadPool* pool = QThreadPool::globalInstance();
+        QCOMPARE(pool->maxThreadCount(), 1);
+        std::promise<std::size_t> size;
+        pool->start([&size] { size.set_value(stacks::currentThread().size); });
+        QCOMPARE(size.get_future().get(), stacks::drawingThreadSize);
     }
 
     void startState() {

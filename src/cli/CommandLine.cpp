@@ -1,13 +1,15 @@
 #include "CommandLine.h"
 
 #include "AddressSpace.h"
+#include "Computation.h"
 #include "ErrorText.h"
-#include "Evaluator.h"
-#include "LangZahlRechnen.h"
+#include "FileSizeLimit.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <future>
 #include <new>
 #include <optional>
@@ -28,7 +30,7 @@ constexpr Input inputX{"X", 10}, inputY{"Y", 20};
 // The caption that stands beside the count in the window.
 constexpr char tiefeCaption[] = "Rekursionstiefe";
 
-constexpr char helpText[] = R"(Aufruf: ackermann [--liste] X Y
+constexpr char helpText[] = R"(Aufruf: ackermann [--liste] [--] X Y
    oder: ackermann -h | --help | -v | --version
    oder: ackermann [Qt-Option ...]
 Berechnet die Ackermannfunktion AK(X, Y) genau, für X von 0 bis 10 und Y von
@@ -40,6 +42,7 @@ Optionen:
                  Zeile, darunter die Zahl der Aufrufe hinter "Rekursionstiefe"
   -h, --help     zeigt diese Hilfe
   -v, --version  zeigt Namen und Version
+  --             beendet die Optionen: was folgt, ist X und Y
 
 Exit-Status:
   0  gerechnet, oder Hilfe oder Version gezeigt
@@ -48,6 +51,7 @@ Exit-Status:
   2  falsche Argumente
   3  Stack-Überlauf
   4  Zu wenig Arbeitsspeicher
+  141  die Ausgabe ging in eine Leitung, die niemand mehr liest (SIGPIPE)
 )";
 
 constexpr char versionText[] = "Ackermann " ACKERMANN_VERSION "\n";
@@ -73,6 +77,12 @@ constexpr std::string_view qtFlags[] = {
 template <class Names>
 bool isIn(const Names& names, std::string_view name) {
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+// An option's name, without its one dash or two.
+std::string_view optionName(std::string_view option) {
+    option.remove_prefix(option.starts_with("--") ? 2 : 1);
+    return option;
 }
 
 // An argument that begins with a dash, but not as a negative number does.
@@ -101,22 +111,23 @@ std::optional<std::uint32_t> wholeNumberUpTo(std::string_view text, std::uint32_
     return value;
 }
 
-std::string quoted(std::string_view text) {
-    return '"' + std::string(text) + '"';
-}
-
 std::string range(const Input& input) {
     return "von 0 bis " + std::to_string(input.max);
 }
 
 int usageError(const std::string& line) {
     writeError(line.c_str());
+    writeError("Mehr zeigt \"ackermann --help\"");
     return exitUsage;
 }
 
 std::string unknownOption(std::string_view option) {
     return "Unbekannte Option " + quoted(option) +
            "; bekannt sind --liste, -h, --help, -v und --version";
+}
+
+std::string needsAValue(std::string_view option) {
+    return "Die Qt-Option " + quoted(option) + " braucht einen Wert";
 }
 
 std::string missingInputs(std::size_t given) {
@@ -135,38 +146,34 @@ std::string badInput(const Input& input, std::string_view argument) {
            quoted(argument);
 }
 
+// The one text that a call writes, and the closing of standard output, where
+// a write error that the system reports late shows; the error's reason in
+// the C library's words.
 int writeOut(const std::string& text) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fclose(stdout) == 0 && written)
         return exitDone;
-    writeError("Die Standardausgabe lässt sich nicht schreiben");
+    const std::string reason = std::strerror(errno);
+    writeError(("Die Standardausgabe lässt sich nicht schreiben: " + reason).c_str());
     return exitUnwritten;
-}
-
-// The digits alone, as the window copies them.
-std::string digits(const TFeld& zahl) {
-    std::string text;
-    Ausgeben([&](const std::string& zeile) { text += zeile.substr(zeile.find_first_not_of(' ')); },
-             zahl);
-    return text + '\n';
 }
 
 // The lines as the window lists them, then the count as it stands beside its
 // caption.
-std::string listing(const TFeld& zahl, long double zaehler) {
+std::string listing(const Result& result) {
     std::string text;
-    Ausgeben([&](const std::string& zeile) { text += zeile + '\n'; }, zahl);
-    return text + tiefeCaption + ' ' + FormatCount(zaehler) + '\n';
+    for (const std::string& zeile : result.lines)
+        text += zeile + '\n';
+    return text + tiefeCaption + ' ' + result.count + '\n';
 }
 
 // The text that a computation writes: made whole before any of it is
-// written, so that an error leaves standard output empty.
+// written, so that an error leaves standard output empty. Without --liste,
+// the digits alone, as the window copies them.
 std::string computed(std::uint32_t x, std::uint32_t y, bool liste) {
     Evaluator rechner;
-    TFeld zahlX, zahlY;
-    SetzeZahl(zahlX, x);
-    SetzeZahl(zahlY, y);
-    const TFeld ergebnis = rechner.AK(zahlX, zahlY);
-    return liste ? listing(ergebnis, rechner.Zaehler) : digits(ergebnis);
+    const Result result = calculate(rechner, x, y);
+    return liste ? listing(result) : result.digits + '\n';
 }
 
 // On a thread of its own, with the small stack and the one heap that
@@ -186,13 +193,37 @@ int compute(std::uint32_t x, std::uint32_t y, bool liste) {
     return writeOut(text);
 }
 
+// How main's arguments stand to Qt's own options.
+enum class QtOptions { all, lastWithoutItsValue, notAll };
+
+QtOptions readQtOptions(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (!argument.starts_with('-'))
+            return QtOptions::notAll;
+        const std::string_view name = optionName(argument);
+        if (isIn(qtFlags, name) || name.starts_with("style=") || name.starts_with("stylesheet="))
+            continue;
+        if (!isIn(qtOptionsWithValue, name))
+            return QtOptions::notAll;
+        if (++i == argc)
+            return QtOptions::lastWithoutItsValue;
+    }
+    return QtOptions::all;
+}
+
 int call(int argc, char** argv) {
+    if (readQtOptions(argc, argv) == QtOptions::lastWithoutItsValue)
+        return usageError(needsAValue(argv[argc - 1]));
     bool liste = false;
+    bool optionsEnded = false;
     std::vector<std::string_view> inputs;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (!isOption(argument))
+        if (optionsEnded || !isOption(argument))
             inputs.push_back(argument);
+        else if (argument == "--")
+            optionsEnded = true;
         else if (argument == "-h" || argument == "--help")
             return writeOut(helpText);
         else if (argument == "-v" || argument == "--version")
@@ -218,20 +249,13 @@ int call(int argc, char** argv) {
 } // namespace
 
 bool asksForTheWindow(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view name = argv[i];
-        if (!name.starts_with('-'))
-            return false;
-        name.remove_prefix(name.starts_with("--") ? 2 : 1);
-        if (isIn(qtFlags, name) || name.starts_with("style=") || name.starts_with("stylesheet="))
-            continue;
-        if (!isIn(qtOptionsWithValue, name) || ++i == argc)
-            return false;
-    }
-    return true;
+    return readQtOptions(argc, argv) == QtOptions::all;
 }
 
 int runCommandLine(int argc, char** argv) {
+    // A file size limit would end the program at its write, with part of the
+    // output written and no word why.
+    letWritesBeyondTheFileSizeLimitFail();
     try {
         return call(argc, argv);
     } catch (const StackOverflow&) {

@@ -10,8 +10,17 @@
 //                          count under its caption
 //   ackermann -h, --help; ackermann -v, --version
 //
-// X is a whole number from 0 to 10, Y one from 0 to 20; anything else is a
-// usage error. The window's own rules for its boxes do not hold here.
+// X is a whole number from 0 to 10, Y one from 0 to 20, in decimal digits
+// with a sign or without; anything else is a usage error, which a hint to
+// --help follows. "--" ends the options. The window's own rules for its
+// boxes do not hold here. A message quotes what it was given on one line,
+// with control characters as escapes.
+//
+// Output that cannot be written, or fails as standard output is closed, is
+// an error that says why, also beyond the file size limit. A reader that
+// leaves the pipe ends the program by SIGPIPE, as it ends other filters
+// (exit status 141 in the shell); where SIGPIPE is ignored, the write fails
+// as any other.
 
 // The exit codes of a call on the command line.
 enum ExitCode : int {

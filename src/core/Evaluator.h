@@ -9,13 +9,8 @@
 
 #include "LangZahlRechnen.h"
 
-#include <exception>
 #include <functional>
 #include <string>
-
-// The nesting of AK reached its bound, or the stack of the thread is nearly
-// used up. A kind of error, without words: the program's faces word it.
-class StackOverflow : public std::exception {};
 
 // What the evaluator needs of the window that owns it, at every progress
 // step: first serve the events that wait, then show the count.

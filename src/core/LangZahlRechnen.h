@@ -4,10 +4,11 @@
 // digit group by digit group in the platform's long double (on x86 the 80-bit
 // x87 extended format), and their listing as lines of text.
 
+#include "Failures.h"
+
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -65,16 +66,11 @@ static_assert(longDouble::digits >= 64 && longDouble::hasFixedPrecision,
 // The base of the digit groups.
 constexpr std::uint32_t groupBase = 1000000000;
 
-// The one failure of the long-number operations: memory for a result, or a
-// copy of an operand, could not be had. A kind of error, without words: the
-// program's faces word it, as every std::bad_alloc.
-class OutOfMemory : public std::bad_alloc {};
-
 // The operations below take the result variable first. They read their
 // operands as they were at the call, also when the result variable is one
 // of them, and never change an operand variable of the caller. They report
-// nothing but OutOfMemory; after it, the result variable may hold a partly
-// computed number.
+// nothing but OutOfMemory (Failures.h); after it, the result variable may
+// hold a partly computed number.
 
 // r := a.
 void SetzeZahl(TFeld& r, std::uint32_t a);

@@ -1,6 +1,6 @@
 #include "ErrorText.h"
 
-#include "Evaluator.h"
+#include "Failures.h"
 
 #include <cerrno>
 #include <cstring>
@@ -30,7 +30,56 @@ void writeAll(const char* text) noexcept {
     }
 }
 
+void appendByteEscape(std::string& text, unsigned char byte) {
+    constexpr char hex[] = "0123456789abcdef";
+    text += "\\x";
+    text += hex[byte >> 4];
+    text += hex[byte & 0xf];
+}
+
+void appendControlEscape(std::string& text, char control) {
+    switch (control) {
+    case '\n':
+        text += "\\n";
+        return;
+    case '\r':
+        text += "\\r";
+        return;
+    case '\t':
+        text += "\\t";
+        return;
+    default:
+        appendByteEscape(text, static_cast<unsigned char>(control));
+    }
+}
+
+bool isControl(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
+}
+
+// U+0080 to U+009F, the control characters beyond ASCII, in UTF-8.
+bool isUtf8Control(std::string_view text, std::size_t at) {
+    return text[at] == '\xc2' && at + 1 < text.size() &&
+           static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+           static_cast<unsigned char>(text[at + 1]) <= 0x9f;
+}
+
 } // namespace
+
+std::string quoted(std::string_view text) {
+    std::string shown = "\"";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isControl(text[i])) {
+            appendControlEscape(shown, text[i]);
+        } else if (isUtf8Control(text, i)) {
+            appendByteEscape(shown, 0xc2);
+            appendByteEscape(shown, static_cast<unsigned char>(text[++i]));
+        } else {
+            shown += text[i];
+        }
+    }
+    return shown + '"';
+}
 
 const char* currentErrorText() noexcept {
     try {

@@ -5,12 +5,19 @@
 // only this unit words it. As shown, a text ends with a full stop.
 
 #include <string>
+#include <string_view>
 
 // What the user reads when the recursion goes too deep.
 inline constexpr char stackOverflowText[] = "Stack-Überlauf";
 
 // What the user reads when memory runs out, in a long number or elsewhere.
 inline constexpr char outOfMemoryText[] = "Zu wenig Arbeitsspeicher";
+
+// A text that the user gave, in double quotes, as it stands in a message:
+// on one line, and harmless to a terminal. Control characters, those of
+// UTF-8 (U+0080 to U+009F) included, stand as escapes: \n, \r, \t, else
+// \x and two hex digits for each of their bytes, as \x1b for ESC.
+std::string quoted(std::string_view text);
 
 // The text of the error being handled; only inside a catch block. Allocates
 // nothing.

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "CloseRequest.h"
+#include "Computation.h"
 #include "ErrorText.h"
 #include "ScreenCursor.h"
 
@@ -128,17 +129,11 @@ void TAcker::compute() {
     rechner.Zaehler = 0;
     ui.Ausgabe->clear();
     setScreenCursor(Qt::WaitCursor);
-    TFeld zahlX, zahlY;
-    SetzeZahl(zahlX, static_cast<std::uint32_t>(x));
-    SetzeZahl(zahlY, static_cast<std::uint32_t>(y));
-    const TFeld ergebnis = rechner.AK(zahlX, zahlY);
+    const Result ergebnis =
+        calculate(rechner, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
     setScreenCursor(Qt::ArrowCursor);
-    const int firstLine = ui.Ausgabe->count();
-    Ausgeben(
-        [this](const std::string& zeile) { ui.Ausgabe->addItem(QString::fromStdString(zeile)); },
-        ergebnis);
-    ui.Ausgabe->nameResult(firstLine, QStringLiteral("AK(%1, %2)").arg(x).arg(y));
-    showCount(FormatCount(rechner.Zaehler));
+    ui.Ausgabe->showResult(ergebnis, QStringLiteral("AK(%1, %2)").arg(x).arg(y));
+    showCount(ergebnis.count);
 }
 
 void TAcker::showCount(const std::string& count) {

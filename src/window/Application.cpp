@@ -1,10 +1,12 @@
 #include "Application.h"
 
 #include "ErrorText.h"
+#include "Stacks.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QThreadPool>
 #include <QTranslator>
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
@@ -15,6 +17,14 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
         endOnError();
         return false;
     }
+}
+
+void keepOneDrawingThread() {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(1);
+    pool->setStackSize(stacks::drawingThreadSize);
+    pool->setExpiryTimeout(-1);
+    pool->start([] {});
 }
 
 void translateQtIntoGerman() {

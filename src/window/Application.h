@@ -26,6 +26,13 @@ class TApplication : public QApplication {
     std::function<void()> endOnError = [] { std::_Exit(1); };
 };
 
+// Qt fills large areas on threads of the global pool, one for each
+// processor, started as needed, and waits for them. Under a tight memory
+// limit such a thread may fail to start, and Qt then waits for good. So the
+// pool keeps one thread, started now, with the small stack of
+// stacks::drawingThreadSize: all that the window needs.
+void keepOneDrawingThread();
+
 // Has Qt's own texts, such as those of a text box's context menu, shown in
 // German whatever the user's language, as the rest of the interface.
 void translateQtIntoGerman();

@@ -1,6 +1,7 @@
 #include "ResultList.h"
 
 #include "Application.h"
+#include "Computation.h"
 #include "WholeFile.h"
 
 #include <QAccessible>
@@ -66,10 +67,12 @@ ResultList::~ResultList() {
     disconnect(model(), nullptr, this, nullptr);
 }
 
-void ResultList::nameResult(int first, const QString& name) {
-    resultStart = first;
+void ResultList::showResult(const Result& result, const QString& name) {
+    for (const std::string& zeile : result.lines)
+        addItem(QString::fromStdString(zeile));
     resultName = name;
-    const qsizetype length = digits().size();
+    digits = QString::fromStdString(result.digits);
+    const qsizetype length = digits.size();
     describe(
         QStringLiteral("%1: %2 %3").arg(name).arg(length).arg(length == 1 ? "Stelle" : "Stellen"));
     announce();
@@ -90,13 +93,6 @@ void ResultList::announce() {
     announcement = std::move(next);
     QAccessibleEvent shown(announcement.get(), QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
-}
-
-QString ResultList::digits() const {
-    QString result;
-    for (int row = resultStart; row < count(); ++row)
-        result += item(row)->text().trimmed();
-    return result;
 }
 
 // Qt's own Ctrl+C would copy the current line alone.
@@ -128,7 +124,7 @@ bool ResultList::viewportEvent(QEvent* event) {
 void ResultList::copy() {
     if (count() == 0)
         return;
-    QGuiApplication::clipboard()->setText(digits());
+    QGuiApplication::clipboard()->setText(digits);
 }
 
 // The digits as Ctrl+C copies them, and a line break.
@@ -137,12 +133,12 @@ void ResultList::saveAs() {
                                                       "Textdateien (*.txt);;Alle Dateien (*)");
     if (path.isEmpty())
         return;
-    if (const std::optional<QString> reason = writeWholeFile(path, (digits() + '\n').toLatin1()))
+    if (const std::optional<QString> reason = writeWholeFile(path, (digits + '\n').toLatin1()))
         reportSaveFailure(this, path, *reason);
 }
 
 void ResultList::forgetResult() {
-    resultStart = 0;
     resultName.clear();
+    digits.clear();
     describe({});
 }

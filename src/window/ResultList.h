@@ -4,16 +4,19 @@
 
 #include <memory>
 
+struct Result;
+
 // The list of result lines, nine digits a line, most significant first. The
 // whole number can be copied as plain decimal digits, with Ctrl+C or the
 // entry "Kopieren" of the context menu, or saved as those digits and a line
 // break with the entry "Speichern unter…". The accessible description and
 // the tooltip say which result the list holds and how many digits it has.
 //
-// - The result is the lines from the row that nameResult() gave last to the
-//   end: a computation nested into another lists its result first, and the
-//   outer one may append its own below it. Emptying the list forgets the
-//   name, and the result is then all lines.
+// - The result is the one that showResult() appended last, below the lines
+//   already there: a computation nested into another lists its result first,
+//   and the outer one may append its own below it. The list keeps the
+//   result's digits as the computation made them. Emptying the list forgets
+//   the result.
 // - With no lines, Ctrl+C copies nothing and both entries are disabled.
 // - Naming a result also announces the description to a screen reader,
 //   wherever the focus is: a notification that shows, with the description
@@ -25,9 +28,9 @@ class ResultList : public QListWidget {
     explicit ResultList(QWidget* parent = nullptr);
     ~ResultList() override;
 
-    // The lines from row `first` to the end hold the result `name`, such as
-    // "AK(4, 2)".
-    void nameResult(int first, const QString& name);
+    // Appends the lines of the result `name`, such as "AK(4, 2)", and keeps
+    // it as the list's result.
+    void showResult(const Result& result, const QString& name);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -35,16 +38,15 @@ class ResultList : public QListWidget {
     bool viewportEvent(QEvent* event) override;
 
   private:
-    // The result's decimal digits, without blanks or line breaks.
-    QString digits() const;
     void copy();
     void saveAs();
     void describe(const QString& description);
     void forgetResult();
     void announce();
 
-    int resultStart = 0;
     QString resultName;
+    // The result's decimal digits, without blanks or line breaks.
+    QString digits;
     // Stands for the last notification to assistive technology; not in the
     // accessible tree.
     std::unique_ptr<QObject> announcement;

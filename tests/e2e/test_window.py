@@ -11,6 +11,7 @@ import itertools
 import os
 import re
 import select
+import shlex
 import subprocess
 import sys
 import tempfile
@@ -359,6 +360,14 @@ class DesktopIdentity(unittest.TestCase):
             instance, wm_class = re.findall(r'"([^"]*)"', DESKTOP.xprop(c.app.xid, "WM_CLASS"))
             self.assertEqual(wm_class, entry["StartupWMClass"])
             self.assertEqual(instance, os.path.basename(PROGRAM))
+
+    def test_starts_from_the_entrys_command(self):
+        # As a launcher runs it: its words, the program found on PATH.
+        argv = shlex.split(desktop_entry()["Exec"])
+        path = os.path.dirname(PROGRAM) + os.pathsep + DESKTOP.app_env().get("PATH", os.defpath)
+        with Calculator(argv=argv, env={"PATH": path}) as c:
+            c.compute("4", "1")
+            c.wait_count("4", 30)
 
     def test_startup_notification_completes(self):
         self.assertEqual(desktop_entry()["StartupNotify"], "true")
@@ -826,8 +835,10 @@ class UnderMemcheck(unittest.TestCase):
         # --fair-sched: by default valgrind lets the computing main thread
         # starve the thread that reads X events, and a close request sent
         # just after the click would reach the program only after its one
-        # progress step.
-        return Calculator(["valgrind", "--tool=memcheck", "--fair-sched=yes", "--leak-check=full",
+        # progress step. --trace-children: the command becomes the window
+        # program, which is the one to check.
+        return Calculator(["valgrind", "--tool=memcheck", "--fair-sched=yes", "--trace-children=yes",
+                           "--leak-check=full",
                            "--show-leak-kinds=definite",
                            f"--log-file={os.path.join(self.logs, name)}.log", PROGRAM],
                           timeout=120)

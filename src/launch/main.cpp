@@ -1,0 +1,13 @@
+// The command `ackermann`: with arguments of its own it computes on the
+// command line, in this process, which loads nothing of Qt; without them, or
+// with Qt's options alone, it becomes the window program, which lies at a
+// fixed place relative to this one, with the same arguments.
+
+#include "CommandLine.h"
+#include "WindowProgram.h"
+
+int main(int argc, char** argv) {
+    if (asksForTheWindow(argc, argv))
+        return startWindowProgram(argv);
+    return runCommandLine(argc, argv);
+}
