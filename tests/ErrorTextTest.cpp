@@ -1,4 +1,5 @@
 #include "ErrorText.h"
+#include "Evaluator.h"
 #include "RefusingHeap.h"
 #include "TestNames.h"
 
@@ -6,7 +7,10 @@
 
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <new>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include <unistd.h>
@@ -72,6 +76,11 @@ struct ReportCase {
     const char* written;
 };
 
+// A failing row names its case, not the bytes of its struct.
+void PrintTo(const ReportCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class LastReport : public testing::TestWithParam<ReportCase> {};
 
 // The last way to report an error, when memory is gone: a text that asked
@@ -87,5 +96,44 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"EndingInAFullStop", "Zu wenig Arbeitsspeicher.", "Zu wenig Arbeitsspeicher.\n"},
         ReportCase{"StackOverflow", "Stack-Überlauf", "Stack-Überlauf.\n"}),
     byName);
+
+struct ThrownCase {
+    const char* name;
+    std::function<void()> raise;
+    std::string text;
+};
+
+void PrintTo(const ThrownCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ErrorsText : public testing::TestWithParam<ThrownCase> {};
+
+// The words of an error, taken while it is handled: the program's own kinds
+// in German, any other error by its own text.
+TEST_P(ErrorsText, IsTheWordsOfTheErrorBeingHandled) {
+    try {
+        GetParam().raise();
+        FAIL() << "nothing thrown";
+    } catch (...) {
+        EXPECT_EQ(currentErrorText(), GetParam().text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ErrorText, ErrorsText,
+    testing::Values(ThrownCase{"StackOverflow", [] { throw StackOverflow(); }, "Stack-Überlauf"},
+                    ThrownCase{"OutOfMemory", [] { throw std::bad_alloc(); },
+                               "Zu wenig Arbeitsspeicher"},
+                    ThrownCase{"AnyOtherException", [] { throw std::runtime_error("X"); }, "X"},
+                    ThrownCase{"NoException", [] { throw 1; }, "Unbekannter Fehler"}),
+    byName);
+
+// As shown in the error box: with one full stop at the end, never two.
+TEST(ErrorText, ShownWithOneFullStop) {
+    EXPECT_EQ(withFullStop("Fehler"), "Fehler.");
+    EXPECT_EQ(withFullStop("Fehler."), "Fehler.");
+    EXPECT_EQ(withFullStop("Stack-Überlauf"), "Stack-Überlauf.");
+}
 
 } // namespace

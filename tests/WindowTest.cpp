@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThreadPool>
@@ -1060,13 +1061,15 @@ class WindowTest : public QObject, private WindowFixture {
     // The definition picture in the palette's colours: on a dark palette no
     // white panel. Run at the scale factors 1 and 2. Black text on a white
     // base draws the picture as it is. The window is first drawn in the
-    // palette it starts with, so that the new one has to redraw it.
+    // palette it starts with, so that the new one has to redraw it; a row
+    // without a text colour keeps the one it starts with.
     void pictureInThePalettesColours_data() {
         QTest::addColumn<QColor>("text");
         QTest::addColumn<QColor>("base");
         QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white);
         QTest::newRow("dark") << QColor(231, 231, 231) << QColor(42, 42, 42);
         QTest::newRow("dark blue, bright yellow") << QColor(0, 0, 128) << QColor(255, 255, 160);
+        QTest::newRow("a new base alone") << QColor() << QColor(255, 255, 160);
     }
     void pictureInThePalettesColours() {
         QFETCH(QColor, text);
@@ -1074,6 +1077,8 @@ class WindowTest : public QObject, private WindowFixture {
         auto* picture = window->findChild<QLabel*>("FiboBild");
         const QImage before = picture->grab().toImage();
         QPalette palette = window->palette();
+        if (!text.isValid())
+            text = palette.color(QPalette::Text);
         palette.setColor(QPalette::Text, text);
         palette.setColor(QPalette::Base, base);
         window->setPalette(palette);
@@ -1084,24 +1089,42 @@ class WindowTest : public QObject, private WindowFixture {
         QCOMPARE(drawn.size(), source.size());
         QVERIFY(!before.isNull());
         // Where the picture is white, the base shows; where it is black, the
-        // text colour; and on the whole it is close to the base.
-        int white = 0, black = 0;
+        // text colour; a grey in between is the share of the text colour
+        // that its darkness gives, rounded to the nearest; and on the whole
+        // it is close to the base.
+        const auto mixed = [](int ink, int paper, int darkness) {
+            return qRound((ink * darkness + paper * (255 - darkness)) / 255.0);
+        };
+        int white = 0, black = 0, grey = 0;
         double sum = 0;
         for (int y = 0; y < source.height(); ++y)
             for (int x = 0; x < source.width(); ++x) {
                 const QRgb pixel = drawn.pixel(x, y);
+                const int darkness = 255 - qGray(source.pixel(x, y));
                 const QString where = QString("at %1, %2").arg(x).arg(y);
-                if (qGray(source.pixel(x, y)) == 255) {
+                if (darkness == 0) {
                     ++white;
                     QVERIFY2(pixel == base.rgb(), qPrintable(where));
-                } else if (qGray(source.pixel(x, y)) == 0) {
+                } else if (darkness == 255) {
                     ++black;
                     QVERIFY2(pixel == text.rgb(), qPrintable(where));
+                } else {
+                    ++grey;
+                    const QRgb expected = qRgb(mixed(text.red(), base.red(), darkness),
+                                               mixed(text.green(), base.green(), darkness),
+                                               mixed(text.blue(), base.blue(), darkness));
+                    QVERIFY2(pixel == expected,
+                             qPrintable(QString("%1, darkness %2: #%3, not #%4")
+                                            .arg(where)
+                                            .arg(darkness)
+                                            .arg(pixel & 0xffffff, 6, 16, QChar('0'))
+                                            .arg(expected & 0xffffff, 6, 16, QChar('0'))));
                 }
                 sum += qGray(pixel);
             }
         QVERIFY(white > source.width() * source.height() / 2);
         QVERIFY(black > 0);
+        QVERIFY(grey > 0);
         const double mean = sum / (source.width() * source.height());
         QVERIFY2(qAbs(mean - qGray(base.rgb())) < 20,
                  qPrintable(QString("mean gray %1, base %2").arg(mean).arg(qGray(base.rgb()))));
@@ -1219,8 +1242,20 @@ class WindowTest : public QObject, private WindowFixture {
     }
 
     // A full disk, made by its own test: a small file system of 8 KiB,
-    // named by FULL_DISK.
+    // named by FULL_DISK. AK(4, 2) does not fit on it; AK(0, 0) does, but
+    // not once a file has filled the rest, and then its two bytes, held in
+    // a buffer until the file is committed, fail only there.
+    void saveToAFullDisk_data() {
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<QString>("y");
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("AK(4, 2), larger than the disk") << u"4"_s << u"2"_s << false;
+        QTest::newRow("AK(0, 0) to a disk already full") << u"0"_s << u"0"_s << true;
+    }
     void saveToAFullDisk() {
+        QFETCH(QString, x);
+        QFETCH(QString, y);
+        QFETCH(bool, filled);
         const QString disk = qEnvironmentVariable("FULL_DISK");
         if (disk.isEmpty())
             QSKIP("run by the test WindowTest.SaveToAFullDisk, on a small file system");
@@ -1230,7 +1265,15 @@ class WindowTest : public QObject, private WindowFixture {
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("alt\n");
         }
-        compute("4", "2");
+        const QString filler = QDir(disk).filePath("voll");
+        const auto removeFiller = qScopeGuard([&] { QFile::remove(filler); });
+        if (filled) {
+            QFile file(filler);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            while (file.write("x", 1) == 1) {
+            }
+        }
+        compute(x, y);
         FileDialogAnswerer chooser(path, [] {});
         DialogAnswerer answerer({DialogAnswerer::press("&Ja"), DialogAnswerer::press("OK")});
         openContextMenu(list()->viewport(), u"Speichern unter…"_s);
@@ -1241,8 +1284,10 @@ class WindowTest : public QObject, private WindowFixture {
                 errorBox(qPrintable(
                     QString("Kann „%1“ nicht speichern: Der Datenträger ist voll.").arg(path)))}));
         QCOMPARE(contents(path), QByteArray("alt\n"));
-        QCOMPARE(QDir(disk).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-                 QStringList{"AK.txt"});
+        const QStringList left = filled ? QStringList{"AK.txt", "voll"} : QStringList{"AK.txt"};
+        QCOMPARE(QDir(disk).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden,
+                                      QDir::Name),
+                 left);
     }
 
     void anUnexpectedDialogFailsTheTestAtOnce() {

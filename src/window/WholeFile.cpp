@@ -46,7 +46,10 @@ std::optional<QString> writeWholeFile(const QString& path, const QByteArray& con
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
         return reason(file, errno);
-    if (file.write(content) != content.size()) {
+    // Qt 6.4's commit writes what is left in the buffer, and on a full disk
+    // then puts the empty file in the old one's place and reports success:
+    // so the buffer is written out here, where a failure can be seen.
+    if (file.write(content) != content.size() || !file.flush()) {
         const int error = errno;
         file.cancelWriting();
         return reason(file, error);

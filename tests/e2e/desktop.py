@@ -73,11 +73,17 @@ class ProgramExited(AssertionError):
     pass
 
 
+class Unexpected(AssertionError):
+    """A state that waiting longer cannot make right: a predicate raises it
+    to end the wait at once."""
+
+
 def wait_for(predicate, timeout=10.0, interval=0.05, what=None):
     """Polls until predicate() returns something truthy and returns it.
 
-    Exceptions from the predicate count as "not yet": accessibles of a
-    window that is just being built or torn down raise now and then."""
+    Exceptions from the predicate count as "not yet", but for ProgramExited
+    and Unexpected: accessibles of a window that is just being built or torn
+    down raise now and then."""
     deadline = time.monotonic() + timeout
     last_error = None
     while True:
@@ -85,7 +91,7 @@ def wait_for(predicate, timeout=10.0, interval=0.05, what=None):
             result = predicate()
             if result:
                 return result
-        except ProgramExited:
+        except (ProgramExited, Unexpected):
             raise
         except Exception as error:  # noqa: BLE001 - see docstring
             last_error = error
@@ -727,10 +733,19 @@ class Desktop:
         _end(self._clipboard)
         self._clipboard = None
 
+    def pointer(self):
+        """Where the pointer is, (x, y) on the screen."""
+        found = dict(re.findall(r"^([XY])=(\d+)$", self.x("xdotool", "getmouselocation", "--shell"),
+                                re.MULTILINE))
+        return int(found["X"]), int(found["Y"])
+
     def click_at(self, x, y, button=1):
-        self.x("xdotool", "mousemove", str(x), str(y))
-        # Let the program see the pointer arrive before the press, as with a hand.
-        time.sleep(0.05)
+        # The press comes once the server has the pointer there, so the
+        # program gets the pointer's arrival, then the press, in order.
+        # xdotool's --sync waits for a move: where none is needed, it would
+        # wait for good.
+        if self.pointer() != (x, y):
+            self.x("xdotool", "mousemove", "--sync", str(x), str(y))
         self.x("xdotool", "click", str(button))
 
     def click(self, acc, button=1):

@@ -70,6 +70,39 @@ def mean_gray(colours):
     return sum(0.299 * r + 0.587 * g + 0.114 * b for r, g, b in colours) / len(colours)
 
 
+def shows(acc, wanted, on_the_way, timeout=10.0):
+    """Waits until acc shows the text wanted. Any text but wanted and those
+    in on_the_way fails at once, saying what it saw."""
+    def seen():
+        shown = d.text(acc)
+        if shown != wanted and shown not in on_the_way:
+            raise d.Unexpected(f"[{d.role(acc)}] {d.name(acc)!r} shows {shown!r}, "
+                               f"on the way to {wanted!r}")
+        return shown == wanted
+    try:
+        d.wait_for(seen, timeout, what=f"{d.name(acc)!r} to show {wanted!r}")
+    except d.WaitTimeout as error:
+        raise d.WaitTimeout(f"{error}; it shows {d.text(acc)!r}") from None
+
+
+def typed(acc, string):
+    """Types string where the focus is, into acc, and waits until acc
+    shows it: keys can take a longer way to the program than a click
+    after them, through an input method for one."""
+    before = d.text(acc)
+    DESKTOP.type_text(string)
+    shows(acc, before + string, [before + string[:i] for i in range(len(string))])
+
+
+def user_namespaces_refused():
+    """Why this system lets the user have no namespaces of his own, or None."""
+    run = subprocess.run(["unshare", "--user", "--map-root-user", "--mount", "true"],
+                         stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=10)
+    if run.returncode == 0:
+        return None
+    return f"needs a user namespace, which this system refuses: {run.stderr.strip()}"
+
+
 def limited(stack=None, memory=None):
     """The program's command line under a limit on its stack and on its
     address space, in bytes or "unlimited", as `ulimit -s` and `ulimit -v`
@@ -125,11 +158,21 @@ class Calculator:
             return ""
         raise AssertionError(f"no single count among the labels {names}\n" + self.app.tree())
 
+    def focus(self, acc):
+        """Clicks acc and waits until it has the focus."""
+        DESKTOP.click(acc)
+        d.wait_for(lambda: "focused" in d.states(acc), 5,
+                   what=f"[{d.role(acc)}] {d.name(acc)!r} to take the focus")
+
     def enter(self, box, text):
-        DESKTOP.click(box)
+        """Types text over what the box shows, as a user does, and waits
+        until the box shows it."""
+        self.focus(box)
+        before = d.text(box)
         DESKTOP.key("ctrl+a", "BackSpace")
+        shows(box, "", [before])
         if text:
-            DESKTOP.type_text(text)
+            typed(box, text)
 
     def compute(self, x, y):
         self.enter(self.x_box, x)
@@ -218,6 +261,7 @@ class Calculator:
     def box_menu(self, box):
         """The entries of a box's context menu, without their shortcuts;
         closes the menu again."""
+        before = set(DESKTOP.xids(self.app.pid))
         with d.Events("object:state-changed:showing") as shown:
             DESKTOP.click(box, button=3)
             menu = shown.wait(lambda source: d.role(source) == "popup menu", 5,
@@ -225,6 +269,8 @@ class Calculator:
         entries = [d.name(item).split("\t")[0] for item in d.children(menu)
                    if d.role(item) == "menu item"]
         DESKTOP.key("Escape")
+        d.wait_for(lambda: set(DESKTOP.xids(self.app.pid)) <= before, 5,
+                   what="the context menu to close")
         return entries
 
 
@@ -308,7 +354,7 @@ class WindowOnADesktop(unittest.TestCase):
         with Calculator() as c:
             self.assertEqual(c.list.get_description(), "")
             # The only entry is disabled: Down finds nothing to select.
-            DESKTOP.click(c.list)
+            c.focus(c.list)
             DESKTOP.key("ctrl+c")
             c.list_menu("Down", "Return", "Escape")
             self.assertIsNone(DESKTOP.clipboard(), "an empty list copies nothing")
@@ -316,7 +362,7 @@ class WindowOnADesktop(unittest.TestCase):
             c.compute("4", "2")
             c.wait_count("6", 30)
             self.assertEqual(c.list.get_description(), "AK(4, 2): 19729 Stellen")
-            DESKTOP.click(c.list)
+            c.focus(c.list)
             DESKTOP.key("ctrl+c")
             sys.set_int_max_str_digits(20000)  # more digits than Python prints by default
             d.wait_for(lambda: DESKTOP.clipboard() == str(2**65536 - 3), 5,
@@ -341,7 +387,7 @@ class WindowOnADesktop(unittest.TestCase):
         with Calculator() as c:
             c.compute("4", "2")
             c.wait_count("6", 30)
-            DESKTOP.click(c.list)
+            c.focus(c.list)
             for key, line in (("End", -1), ("Home", 0)):
                 DESKTOP.key(key)
                 d.wait_for(lambda: "showing" in d.states(d.children(c.list)[line]), 5,
@@ -449,12 +495,22 @@ class ScreenReaders(unittest.TestCase):
                                      words)
 
     def test_orca_speaks_each_new_result(self):
+        refused = user_namespaces_refused()
+        if refused:
+            self.skipTest(refused)
         # Orca without a speech server writes what it says to its debug file.
         prefs = tempfile.mkdtemp(dir=DESKTOP.tmp)
         debug = os.path.join(prefs, "orca.debug")
-        with open(os.path.join(prefs, "orca.log"), "w") as log:
+        log_path = os.path.join(prefs, "orca.log")
+        # Orca refuses to start beside another Orca of the same user, on any
+        # desktop of the machine: in a PID namespace of its own it sees none.
+        # Its ids stay the user's, which the buses check.
+        own_pids = ["unshare", "--user", f"--map-user={os.getuid()}",
+                    f"--map-group={os.getgid()}", "--pid", "--fork", "--kill-child",
+                    "--mount-proc", "--"]
+        with open(log_path, "w") as log:
             orca = subprocess.Popen(
-                [sys.executable, os.path.join(HERE, "orca_debug.py"), "-u", prefs,
+                [*own_pids, sys.executable, os.path.join(HERE, "orca_debug.py"), "-u", prefs,
                  f"--debug-file={debug}"],
                 env=dict(DESKTOP.app_env(), GSETTINGS_BACKEND="memory"), stdin=subprocess.DEVNULL,
                 stdout=log, stderr=log, start_new_session=True)
@@ -462,6 +518,9 @@ class ScreenReaders(unittest.TestCase):
 
         def logged(line):
             def seen():
+                if orca.poll() is not None:
+                    with open(log_path, errors="replace") as f:
+                        raise d.Unexpected(f"Orca ended with {orca.returncode}: {f.read()}")
                 with open(debug, errors="replace") as f:
                     return line in f.read()
             return seen
@@ -490,7 +549,13 @@ class DarkTheme(unittest.TestCase):
         """The window's client area as a PNG."""
         with Calculator(env=env) as c:
             png = os.path.join(DESKTOP.tmp, f"window-{name}.png")
-            DESKTOP.x("import", "-window", str(c.app.xid), png, timeout=20)
+
+            def drawn():
+                # A window not yet drawn shows one colour where the picture's
+                # ink goes on its base.
+                DESKTOP.x("import", "-window", str(c.app.xid), png, timeout=20)
+                return len(set(pixels(png, self.PICTURE))) > 1
+            d.wait_for(drawn, 20, what="the picture to be drawn")
             return png
 
     def test_picture_in_the_palettes_colours(self):
@@ -544,7 +609,9 @@ class Saving(unittest.TestCase):
         name = d.find(dialog, role="text", timeout=5)
         d.wait_for(lambda: "focused" in d.states(name) and d.text(name) == "AK(4, 2).txt", 5,
                    what="the suggested name in the focused field")
+        # The typed name takes the selected suggestion's place.
         DESKTOP.type_text(path)
+        shows(name, path, ["AK(4, 2).txt"] + [path[:i] for i in range(len(path))])
         DESKTOP.key("Return")
 
     def test_the_digits_and_a_line_break(self):
@@ -561,14 +628,20 @@ class Saving(unittest.TestCase):
                 self.assertEqual(f.read(), str(2**65536 - 3) + "\n")
             self.assertEqual(os.listdir(folder), ["AK.txt"])
 
-    @unittest.skipUnless(os.geteuid() == 0, "mounts a file system: as root only")
     def test_a_full_disk_leaves_the_old_file(self):
+        refused = user_namespaces_refused()
+        if refused:
+            self.skipTest(refused)
         # The program in a mount namespace of its own, on a file system of
-        # 8 KiB; its files are seen through its /proc entry.
+        # 8 KiB, which a user namespace lets any user mount. The program
+        # runs under the user's own ids again, which the buses check. Its
+        # files are seen through its /proc entry.
         folder = tempfile.mkdtemp(dir=DESKTOP.tmp)
-        argv = ["unshare", "--mount", "--propagation", "private", "sh", "-c",
-                'mount -t tmpfs -o size=8k tmpfs "$0" && echo alt > "$0/AK.txt" && exec "$1"',
-                folder, PROGRAM]
+        argv = ["unshare", "--user", "--map-root-user", "--mount", "--propagation", "private",
+                "sh", "-c",
+                'mount -t tmpfs -o size=8k tmpfs "$0" && echo alt > "$0/AK.txt" &&'
+                ' exec unshare --user --map-user="$2" --map-group="$3" -- "$1"',
+                folder, PROGRAM, str(os.getuid()), str(os.getgid())]
         with Calculator(argv) as c:
             inside = f"/proc/{c.app.pid}/root{folder}"
             c.compute("4", "2")
@@ -772,7 +845,7 @@ class HeldKey(unittest.TestCase):
         with Calculator() as c:
             c.enter(c.x_box, "4")
             c.enter(c.y_box, "2")
-            DESKTOP.click(c.x_box)
+            c.focus(c.x_box)
             DESKTOP.key("Tab")
             d.wait_for(lambda: "focused" in d.states(c.button), 5, what="Rechne to take the focus")
             DESKTOP.x("xdotool", "keydown", "Return")
@@ -782,8 +855,10 @@ class HeldKey(unittest.TestCase):
             # the window from answering for over ten seconds.
             c.wait_count("6", 5)
             c.enter(c.y_box, "1")
-            DESKTOP.click(c.x_box)
-            DESKTOP.key("Tab", "Return")
+            c.focus(c.x_box)
+            DESKTOP.key("Tab")
+            d.wait_for(lambda: "focused" in d.states(c.button), 5, what="Rechne to take the focus")
+            DESKTOP.key("Return")
             c.wait_count("4", 5)
             self.assertEqual(c.lines(), ["     65533"])
 
