@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,6 +121,19 @@ void DoublingPasses(benchmark::State& state, doubling::Row row) {
     }
 }
 
+// The 65536 doublings of Potenz(2, 65536) on one path alone, in flight in
+// the given shape, in an array that holds the full length from the start.
+void DoublingsInFlight(benchmark::State& state, const doubling::Path& path, doubling::Shape shape) {
+    std::vector<std::int32_t> scratch(doubling::scratchGroups(shape, 2193));
+    for (auto _ : state) {
+        TFeld power(2196);
+        power[1] = 1;
+        const std::size_t groups = path.doublings(&power[1], 1, exponent, shape, scratch.data());
+        benchmark::DoNotOptimize(groups);
+        benchmark::DoNotOptimize(power.data());
+    }
+}
+
 // A row per path of this build, and in the context the path taken and why
 // the others are not there.
 void registerDoublingPaths() {
@@ -131,8 +145,30 @@ void registerDoublingPaths() {
         benchmark::RegisterBenchmark((std::string("Doubling/") + path.name).c_str(), DoublingPasses,
                                      path.row)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("InFlight/") + path.name).c_str(),
+                                     DoublingsInFlight, path, doubling::potenzShape)
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::AddCustomContext("Doubling path taken", doubling::chosenPath().name);
+}
+
+// With --shapes, the doublings in flight of every path that this machine
+// can take in the shapes from which Potenz's was chosen, named
+// Shape/path/doublings in flight/groups a block.
+void registerShapes() {
+    for (const doubling::Path& path : doubling::paths()) {
+        if (path.lacking)
+            continue;
+        for (const unsigned inFlight : {4u, 8u, 12u, 16u, 20u, 24u, 29u})
+            for (const std::size_t blockGroups : {64u, 128u, 256u, 512u, 1024u, 2048u, 4096u}) {
+                const std::string name = std::string("Shape/") + path.name + "/" +
+                                         std::to_string(inFlight) + "/" +
+                                         std::to_string(blockGroups);
+                benchmark::RegisterBenchmark(name.c_str(), DoublingsInFlight, path,
+                                             doubling::Shape{inFlight, blockGroups})
+                    ->Unit(benchmark::kMillisecond);
+            }
+    }
 }
 
 void ListingOf2193Lines(benchmark::State& state) {
@@ -205,6 +241,10 @@ BENCHMARK(GmpPower)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     registerDoublingPaths();
+    if (argc > 1 && std::string(argv[argc - 1]) == "--shapes") {
+        registerShapes();
+        --argc;
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -3,7 +3,9 @@
 
 #include "ProgramRun.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -216,15 +219,24 @@ TEST(WithTheWindow, QtsOwnOptionsGoToTheWindow) {
               (Outcome{1, "", "Kann keine Anzeige öffnen: Qt-Plattform \"garbage\".\n"}));
 }
 
+// A new folder for one case alone: runs side by side, and those of other
+// users before, each have their own.
+std::filesystem::path freshFolder(const std::string& name) {
+    std::string path = testing::TempDir() + name + "-XXXXXX";
+    if (mkdtemp(path.data()) == nullptr)
+        throw std::filesystem::filesystem_error("mkdtemp", path,
+                                                std::error_code(errno, std::generic_category()));
+    return path;
+}
+
 // The window program is found beside the command's own file, as the system
 // names it: not beside a link to the command, not from the working
 // directory, not on PATH, where a false one waits at each.
 TEST(WithTheWindow, WindowProgramIsFoundBesideTheCommandsFile) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(testing::TempDir()) / "ackermann-elsewhere";
+    const fs::path folder = freshFolder("ackermann-elsewhere");
     const fs::path bin = folder / "bin", link = bin / "ackermann";
     const fs::path falseWindow = bin / ACKERMANN_WINDOW_PROGRAM;
-    fs::remove_all(folder);
     fs::create_directories(falseWindow.parent_path());
     std::ofstream(falseWindow) << "#!/bin/sh\necho the false window\n";
     fs::permissions(falseWindow, fs::perms::owner_all);
@@ -242,9 +254,8 @@ TEST(WithTheWindow, WindowProgramIsFoundBesideTheCommandsFile) {
 // names the file that it looked for.
 TEST(CommandLine, MissingWindowProgramIsNamed) {
     namespace fs = std::filesystem;
-    const fs::path bin = fs::path(testing::TempDir()) / "ackermann-alone" / "bin";
+    const fs::path bin = freshFolder("ackermann-alone") / "bin";
     const fs::path copy = bin / "ackermann";
-    fs::remove_all(bin.parent_path());
     fs::create_directories(bin);
     fs::copy_file(program_run::programCommand.end()[-1], copy);
     const std::string looked = (bin / ACKERMANN_WINDOW_PROGRAM).string();
@@ -304,7 +315,7 @@ TEST_P(OutputThatCannotBeWritten, IsAnErrorThatSaysWhy) {
                  "Die Standardausgabe lässt sich nicht schreiben: " + GetParam().reason + ".\n"}));
 }
 
-const std::string fileBeyondTheLimit = testing::TempDir() + "ackermann-beyond-the-limit.txt";
+const std::string temporaryFolder = testing::TempDir();
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, OutputThatCannotBeWritten,
@@ -336,11 +347,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "Broken pipe"},
         // 8 KiB of the 19730 bytes fit; the system's signal for the rest
         // would end the program without a word.
-        LostOutput{
-            "BeyondTheFileSizeLimit",
-            {"4", "2"},
-            {.fileSize = 8192, .output = Output::file, .outputFile = fileBeyondTheLimit.c_str()},
-            "File too large"}),
+        LostOutput{"BeyondTheFileSizeLimit",
+                   {"4", "2"},
+                   {.fileSize = 8192,
+                    .output = Output::unnamedFile,
+                    .outputFile = temporaryFolder.c_str()},
+                   "File too large"}),
     [](const auto& info) { return info.param.name; });
 
 // A reader that leaves the pipe ends the program as it ends other filters:

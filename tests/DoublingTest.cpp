@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -183,6 +185,179 @@ TEST_P(DoublingPath, PassesOfTwoToThe65536) {
 INSTANTIATE_TEST_SUITE_P(Paths, DoublingPath,
                          testing::ValuesIn(doubling::paths().begin(), doubling::paths().end()),
                          pathName);
+
+// The doublings in flight, in shapes that put every edge of a sweep and a
+// block within a few groups: one doubling a sweep or many, blocks of one
+// group or a few, and the shape of Potenz.
+struct ShapeCase {
+    const char* name;
+    doubling::Shape shape;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Where the group after the scratch stands, the doublings must leave it.
+constexpr std::int32_t untouchedGroup = 987654321;
+
+// 2^times a by the path's doublings in flight, in an array with room for
+// them and an untouched element after the room.
+TFeld doubledInFlight(const Path& path, doubling::Shape shape, const TFeld& a,
+                      std::uint32_t times) {
+    // The groups of the result and the one more that each sweep writes.
+    const std::size_t groups = toFeld(toMpz(a) << times).size() - 1;
+    TFeld x = a;
+    x.resize(groups + 2, 0);
+    x.push_back(untouched);
+    std::vector<std::int32_t> scratch(doubling::scratchGroups(shape, groups), 0);
+    scratch.push_back(untouchedGroup);
+    const std::size_t count = path.doublings(&x[1], a.size() - 1, times, shape, scratch.data());
+    EXPECT_EQ(x.back(), untouched) << "the element after the room";
+    EXPECT_EQ(scratch.back(), untouchedGroup) << "the group after the scratch";
+    x.resize(count + 1);
+    return x;
+}
+
+class DoublingsInFlight : public OnEveryPath,
+                          public testing::TestWithParam<std::tuple<Path, ShapeCase>> {
+  protected:
+    void SetUp() override { skipWhereLacking(std::get<Path>(GetParam())); }
+
+    // a doubled as often as ends a sweep one doubling short of its full
+    // count, at it, one past it, and after a few sweeps, against GMP.
+    void expectDoubled(const TFeld& a) {
+        const auto& [path, c] = GetParam();
+        const unsigned k = c.shape.inFlight;
+        for (const std::uint32_t times : {1u, k - 1, k, k + 1, 3 * k + 2}) {
+            if (times == 0)
+                continue;
+            SCOPED_TRACE(show(a) + " doubled " + std::to_string(times) + " times");
+            expectElements(doubledInFlight(path, c.shape, a, times), toFeld(toMpz(a) << times));
+        }
+    }
+
+    // A number of `groups` groups with every group `value`.
+    static TFeld filled(std::size_t groups, long double value) {
+        TFeld a(groups + 1, value);
+        a[0] = 0;
+        return a;
+    }
+
+    // The lengths at the blocks' edges: 1, 2, a block, a block and one, two
+    // blocks and one.
+    std::vector<std::size_t> lengths() const {
+        const std::size_t block = std::get<ShapeCase>(GetParam()).shape.blockGroups;
+        return {1, 2, block, block + 1, 2 * block + 1};
+    }
+};
+
+// Every group carries in every doubling, across every block's edge.
+TEST_P(DoublingsInFlight, CarryEveryGroup) {
+    for (const std::size_t groups : lengths()) {
+        expectDoubled(filled(groups, 999999999));
+        expectDoubled(filled(groups, 500000000));
+    }
+}
+
+// Groups of 499999999 take a carry into 999999999, which carries in the
+// next doubling: from one group at or above B / 2 the carries climb by a
+// group a doubling, so that a sweep's last one ends inside the block or
+// past its edge, from each place up to a sweep's reach past the first
+// block's edge in numbers of two blocks and one.
+TEST_P(DoublingsInFlight, CarriesClimbAGroupADoubling) {
+    const doubling::Shape shape = std::get<ShapeCase>(GetParam()).shape;
+    const std::size_t groups = lengths().back();
+    const std::size_t reach = shape.inFlight + 1;
+    for (std::size_t carrying = 1; carrying <= groups; ++carrying) {
+        if (carrying > reach && carrying + reach < shape.blockGroups)
+            continue;
+        if (carrying > shape.blockGroups + reach)
+            break;
+        TFeld a = filled(groups, 499999999);
+        a[carrying] = 999999999;
+        a[groups] = 1;
+        expectDoubled(a);
+    }
+}
+
+// Top groups that grow the number at the first doubling of a sweep, at its
+// last, and not at all, in each length.
+TEST_P(DoublingsInFlight, GrowByAGroupInsideASweep) {
+    const unsigned k = std::get<ShapeCase>(GetParam()).shape.inFlight;
+    // The least top group that k doublings take to B or more.
+    const auto growingAtLast = static_cast<long double>((groupBase + (1u << k) - 1) >> k);
+    for (const std::size_t groups : lengths())
+        for (const long double top :
+             {999999999.0L, 500000000.0L, growingAtLast, growingAtLast - 1, 1.0L}) {
+            TFeld a = filled(groups, 0);
+            a[groups] = top;
+            expectDoubled(a);
+            a = filled(groups, 999999999);
+            a[groups] = top;
+            expectDoubled(a);
+        }
+}
+
+// Random groups, the same in every run.
+TEST_P(DoublingsInFlight, RandomGroups) {
+    std::mt19937 random(20261230);
+    for (const std::size_t groups : lengths())
+        for (int round = 0; round < 4; ++round) {
+            TFeld a = filled(groups, 0);
+            for (std::size_t g = 1; g <= groups; ++g)
+                a[g] = random() % groupBase;
+            a[groups] = std::max<std::uint32_t>(a[groups], 1);
+            expectDoubled(a);
+        }
+}
+
+// The powers of 2 from 1, as Potenz forms them: every power up to 2^300,
+// whose groups and their count have to be those of one doubling at a time.
+TEST_P(DoublingsInFlight, PowersOfTwo) {
+    const auto& [path, c] = GetParam();
+    for (std::uint32_t times = 1; times <= 300; ++times)
+        expectElements(doubledInFlight(path, c.shape, {0, 1}, times), toFeld(mpz_class(1) << times),
+                       "2^" + std::to_string(times));
+}
+
+// As the rows, the doublings in flight read no padding.
+TEST_P(DoublingPath, DoublingsInFlightIgnoreThePadding) {
+    TFeld a{0, 0, 500000000, 999999999, 1, 499999999, 0, 7, 2, 3};
+    const TFeld expected = toFeld(toMpz(a) << 40);
+    for (long double& element : a)
+        std::memset(reinterpret_cast<char*>(&element) + valueBytes, 0xff,
+                    sizeof element - valueBytes);
+    expectElements(doubledInFlight(GetParam(), {29, 4}, a, 40), expected);
+}
+
+// 2^65536 in the shape that Potenz takes, on each path.
+TEST_P(DoublingPath, DoublingsInFlightOfTwoToThe65536) {
+    expectElements(doubledInFlight(GetParam(), doubling::potenzShape, {0, 1}, 65536),
+                   toFeld(mpz_class(1) << 65536));
+}
+
+const ShapeCase shapeCases[] = {
+    {"OneADoublingOneAGroup", {1, 1}},
+    {"OneADoublingBlocksOfFour", {1, 4}},
+    {"TwoBlocksOfOne", {2, 1}},
+    {"ThreeBlocksOfTwo", {3, 2}},
+    {"FiveBlocksOfFour", {5, 4}},
+    {"SevenBlocksOfEight", {7, 8}},
+    {"MostBlocksOfOne", {doubling::maxInFlight, 1}},
+    {"MostBlocksOfThree", {doubling::maxInFlight, 3}},
+    {"MostBlocksOfNine", {doubling::maxInFlight, 9}},
+    {"Potenz", doubling::potenzShape},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, DoublingsInFlight,
+                         testing::Combine(testing::ValuesIn(doubling::paths().begin(),
+                                                            doubling::paths().end()),
+                                          testing::ValuesIn(shapeCases)),
+                         [](const auto& info) {
+                             return std::string(std::get<Path>(info.param).name) + "_" +
+                                    std::get<ShapeCase>(info.param).name;
+                         });
 
 // The layout of long double that the build chose for a path is this
 // machine's own: were it not, the path would not be taken, and every row

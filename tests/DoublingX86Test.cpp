@@ -1,12 +1,23 @@
-// The choice of the doubling path on x86-64, beside the table of all paths.
+// The doubling paths of x86-64 and the choice among them, beside the table
+// of all paths.
 
 #include "Doubling.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
+
+// Every x86-64 processor has SSE2, and a build for it that had the portable
+// path alone would pass every row.
+TEST(DoublingPaths, HoldTheRowsOfX86_64) {
+    std::vector<std::string> names;
+    for (const doubling::Path& path : doubling::paths())
+        names.emplace_back(path.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"portable", "SSE2", "AVX2"}));
+}
 
 // Where the layout check or the processor check wrongly failed, every row
 // would still pass, on a slower path.

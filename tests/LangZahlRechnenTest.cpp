@@ -203,6 +203,19 @@ TEST(LongNumbers, PassesOfTwoToThe65536) {
     expectElements(potenz, power);
 }
 
+// The powers of 2, whose doublings run many at a time: each from 2^1 to
+// 2^400 in its groups, into a variable that held a longer number and the
+// sign slot of the negative marker, which it keeps.
+TEST(LongNumbers, PowersOfTwoAgainstGmp) {
+    for (std::int32_t exponent = 1; exponent <= 400; ++exponent) {
+        TFeld r(100, -1);
+        Potenz(r, 2, exponent);
+        TFeld expected = toFeld(mpz_class(1) << exponent);
+        expected[0] = -1;
+        expectElements(r, expected, "2^" + std::to_string(exponent));
+    }
+}
+
 // Random operands in normal form against GMP, in every aliasing form.
 class AgainstGmp : public testing::Test {
   protected:

@@ -45,8 +45,11 @@ struct Outcome {
 // Where standard output goes instead of a pipe that the test reads.
 enum class Output {
     pipe,
-    // a file, outputFile: a device such as /dev/full, or one that is made
+    // a file that is there, outputFile: a device such as /dev/full
     file,
+    // a new file without a name in the folder outputFile, which no other
+    // run meets, side by side or of another user
+    unnamedFile,
     // none: the descriptor is closed, as by >&-
     closed,
     // a pipe whose reader has gone, with SIGPIPE ignored or left as it is
@@ -92,6 +95,13 @@ inline std::vector<char*> environmentWithoutDisplay(const std::vector<std::strin
     return variables;
 }
 
+// An output that does not open ends the run, so that the program does not
+// write to the test's own instead.
+inline void useAsOutput(int file) {
+    if (file < 0 || dup2(file, STDOUT_FILENO) < 0)
+        _exit(126);
+}
+
 // Standard output as the limits want it, in place of the test's pipe.
 inline void setUpOutput(const Limits& limits, int pipe) {
     switch (limits.output) {
@@ -99,7 +109,10 @@ inline void setUpOutput(const Limits& limits, int pipe) {
         dup2(pipe, STDOUT_FILENO);
         return;
     case Output::file:
-        dup2(open(limits.outputFile, O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+        useAsOutput(open(limits.outputFile, O_WRONLY));
+        return;
+    case Output::unnamedFile:
+        useAsOutput(open(limits.outputFile, O_TMPFILE | O_WRONLY, 0600));
         return;
     case Output::closed:
         close(STDOUT_FILENO);

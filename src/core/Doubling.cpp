@@ -1,5 +1,7 @@
 #include "Doubling.h"
 
+#include "DoublingInFlight.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -19,9 +21,14 @@ unsigned portableRow(long double* r, const long double* a, std::size_t count, un
     return carry;
 }
 
+std::size_t portableDoublings(long double* x, std::size_t count, std::uint32_t times, Shape shape,
+                              std::int32_t* scratch) {
+    return inFlight::doublings<inFlight::PortableCodec>(x, count, times, shape, scratch);
+}
+
 std::span<const Path> paths() {
     static const std::vector<Path> all = [] {
-        std::vector<Path> paths{{"portable", portableRow, nullptr}};
+        std::vector<Path> paths{{"portable", portableRow, portableDoublings, nullptr}};
         const std::span<const Path> platform = platformPaths();
         paths.insert(paths.end(), platform.begin(), platform.end());
         return paths;

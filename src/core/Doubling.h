@@ -1,9 +1,10 @@
 #pragma once
 
-// The row of a product by the one-group factor 2, r[g] := 2 a[g] + carry,
-// in one path per processor or number format. 2^65536 takes 65536 such rows
-// and so most of AK(4, 2). Internal to the long numbers: not part of
-// LangZahlRechnen.h.
+// The product by the one-group factor 2, in one path per processor or
+// number format: a row r[g] := 2 a[g] + carry, which Multipliziere takes;
+// and many doublings of a number at a time, which Potenz takes for the
+// powers of 2: 2^65536, 65536 doublings, is most of AK(4, 2). Internal to
+// the long numbers: not part of LangZahlRechnen.h.
 //
 // With B = groupBase: as 2 a[g] < 2 B, the carry out of a group is 1 exactly
 // when a[g] >= B / 2, whatever the incoming carry, and the group
@@ -14,7 +15,9 @@
 
 #include "LangZahlRechnen.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 namespace doubling {
@@ -27,9 +30,41 @@ using Row = unsigned (*)(long double* r, const long double* a, std::size_t count
 // Plain C++ on long double: every processor has it.
 unsigned portableRow(long double* r, const long double* a, std::size_t count, unsigned carry);
 
+// The most doublings that a sweep takes in flight: 2^29 < B / 2, so that
+// they lengthen a number by one group at most, which then takes no carry.
+inline constexpr unsigned maxInFlight = 29;
+
+// How the doublings in flight run: the doublings that each sweep over the
+// number takes, 1 .. maxInFlight, one block of groups after the other.
+struct Shape {
+    unsigned inFlight;
+    std::size_t blockGroups;
+};
+
+// The shape that Potenz takes on every path. In the benchmark (see the
+// README), sweeps of 29 doublings over blocks of 128 to 4096 groups took
+// the same time within the noise, on x86-64 and under qemu-user on arm64,
+// and fewer took longer: 29 reads and writes the elements the fewest
+// times, and 512 groups, 2 KB as 32-bit integers, stay in any first-level
+// cache.
+inline constexpr Shape potenzShape{maxInFlight, 512};
+
+// Doubles the `count` groups at x, each from 0 to B - 1, `times` times in
+// place, the doublings of a sweep in flight over each block; returns the
+// new count. x has room for the groups that the doublings add and one more,
+// which each sweep writes; the scratch has scratchGroups(shape, the new
+// count).
+using Doublings = std::size_t (*)(long double* x, std::size_t count, std::uint32_t times,
+                                  Shape shape, std::int32_t* scratch);
+
+// Converting each element on its own: every processor has it.
+std::size_t portableDoublings(long double* x, std::size_t count, std::uint32_t times, Shape shape,
+                              std::int32_t* scratch);
+
 struct Path {
     const char* name;
     Row row;
+    Doublings doublings;
     // Why this machine cannot take the path, or null where it can.
     const char* lacking;
 };
@@ -52,6 +87,12 @@ const Path& chosenPath();
 // The row of the product a * 2 on the chosen path; returns its final carry.
 inline unsigned doubleRow(long double* r, const long double* a, std::size_t count) {
     return chosenPath().row(r, a, count, 0);
+}
+
+// The scratch of the doublings, in groups, for a number that they take up
+// to `groups` groups: one block and the carry in, or less for a short one.
+inline std::size_t scratchGroups(const Shape& shape, std::size_t groups) {
+    return std::min(shape.blockGroups, groups + 1) + 1;
 }
 
 } // namespace doubling

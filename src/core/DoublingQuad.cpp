@@ -12,6 +12,8 @@
 
 #include "Doubling.h"
 
+#include "DoublingInFlight.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -71,6 +73,23 @@ unsigned quadRow(long double* r, const long double* a, std::size_t count, unsign
     return carry;
 }
 
+// The last element into the first group, as DoublingInFlight.h takes them.
+struct QuadCodec {
+    static void decode(std::int32_t* groups, const long double* elements, std::size_t count) {
+        for (std::size_t g = 0; g < count; ++g)
+            groups[count - 1 - g] = static_cast<std::int32_t>(doubling::decode(elements + g));
+    }
+    static void encode(long double* elements, const std::int32_t* groups, std::size_t count) {
+        for (std::size_t g = 0; g < count; ++g)
+            doubling::encode(elements + g, groups[count - 1 - g]);
+    }
+};
+
+std::size_t quadDoublings(long double* x, std::size_t count, std::uint32_t times, Shape shape,
+                          std::int32_t* scratch) {
+    return inFlight::doublings<QuadCodec>(x, count, times, shape, scratch);
+}
+
 // Checked on whole numbers up to B and on the negative marker's group.
 const char* quadLacking() {
     for (const std::int64_t value : {0, 1, 2, 499999999, 500000000, 999999999, -1}) {
@@ -86,7 +105,7 @@ const char* quadLacking() {
 } // namespace
 
 std::span<const Path> platformPaths() {
-    static const Path quad[] = {{"quad", quadRow, quadLacking()}};
+    static const Path quad[] = {{"quad", quadRow, quadDoublings, quadLacking()}};
     return quad;
 }
 

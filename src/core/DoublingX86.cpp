@@ -42,8 +42,8 @@ const char* avx2Lacking() {
 
 std::span<const Path> platformPaths() {
     static const Path x86[] = {
-        {"SSE2", sse2Row, sse2Lacking()},
-        {"AVX2", avx2Row, avx2Lacking()},
+        {"SSE2", sse2Row, sse2Doublings, sse2Lacking()},
+        {"AVX2", avx2Row, avx2Doublings, avx2Lacking()},
     };
     return x86;
 }

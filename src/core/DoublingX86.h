@@ -24,6 +24,13 @@ unsigned sse2Row(long double* r, const long double* a, std::size_t count, unsign
 // Four groups a step in AVX2 registers: only where the processor has AVX2.
 unsigned avx2Row(long double* r, const long double* a, std::size_t count, unsigned carry);
 
+// The doublings in flight with the elements read and written as in the rows
+// above.
+std::size_t sse2Doublings(long double* x, std::size_t count, std::uint32_t times, Shape shape,
+                          std::int32_t* scratch);
+std::size_t avx2Doublings(long double* x, std::size_t count, std::uint32_t times, Shape shape,
+                          std::int32_t* scratch);
+
 // Whether the elements lie in memory as the x86-64 rows take them.
 bool extendedAsStated();
 

@@ -193,7 +193,39 @@ void Multipliziere(TFeld& r, const TFeld& a, const TFeld& b) {
     trim(r);
 }
 
+namespace {
+
+// A bound on the groups of 2^exponent, which has floor(exponent log10 2) + 1
+// digits, as 0.30103 > log10 2.
+std::size_t groupsOfPowerOfTwo(std::int32_t exponent) {
+    return static_cast<std::size_t>(std::uint64_t{30103} * static_cast<std::uint64_t>(exponent) /
+                                    900000) +
+           1;
+}
+
+// 2^exponent by exponent doublings of 1, many of them in flight over the
+// power at a time, in r sized once for the power and the one group more that
+// the doublings write.
+void powerOfTwo(TFeld& r, std::int32_t exponent) {
+    const doubling::Path& path = doubling::chosenPath();
+    const std::size_t bound = groupsOfPowerOfTwo(exponent);
+    SetzeZahl(r, 1);
+    resize(r, bound + 2);
+    std::vector<std::int32_t> scratch = allocate([&] {
+        return std::vector<std::int32_t>(doubling::scratchGroups(doubling::potenzShape, bound));
+    });
+    const std::size_t groups = path.doublings(&r[1], 1, static_cast<std::uint32_t>(exponent),
+                                              doubling::potenzShape, scratch.data());
+    resize(r, groups + 1);
+}
+
+} // namespace
+
 void Potenz(TFeld& r, std::uint32_t base, std::int32_t exponent) {
+    if (base == 2 && exponent > 0) {
+        powerOfTwo(r, exponent);
+        return;
+    }
     SetzeZahl(r, 1);
     TFeld basis;
     SetzeZahl(basis, base);

@@ -94,7 +94,9 @@ void Subtrahiere(TFeld& r, const TFeld& a, const TFeld& b);
 void Multipliziere(TFeld& r, const TFeld& a, const TFeld& b);
 
 // r := base^exponent, formed by one multiplication per unit of the exponent;
-// 1 when the exponent is 0 or negative.
+// 1 when the exponent is 0 or negative. For base 2 the power is sized once
+// and many of its doublings run over it at a time, each over the whole
+// power, with the same result as one after the other.
 void Potenz(TFeld& r, std::uint32_t base, std::int32_t exponent);
 
 // Appends one line of text at the end of a list.
