@@ -1,7 +1,7 @@
 # The Debian packages that building, running and testing need; sourced by
 # the scripts beside it.
 
-build_packages=(g++ cmake ninja-build pkgconf dpkg-dev qt6-base-dev qt6-base-dev-tools libxcb1-dev
+build_packages=(g++ cmake ninja-build pkgconf dpkg-dev qt6-base-dev qt6-base-dev-tools libxcb1-dev libxcb-xkb-dev
     qt6-translations-l10n fonts-liberation fonts-dejavu-core)
 test_packages=(googletest libgtest-dev libbenchmark-dev libgmp-dev locales qt6-base-private-dev
     xvfb xauth xdotool xclip x11-utils x11-xkb-utils openbox dbus at-spi2-core python3-gi gir1.2-atspi-2.0
@@ -20,4 +20,4 @@ cross_core_packages=(libstdc++6 libgmp-dev libgtest-dev libbenchmark-dev)
 # Where multiarch cannot install them, the core's libraries unpacked from
 # their packages into the build folder.
 cross_unpacked_packages=(libgmp10 libgmpxx4ldbl libgmp-dev libbenchmark1debian libbenchmark-dev)
-cross_window_packages=(qt6-base-dev qt6-base-private-dev libxcb1-dev qt6-qpa-plugins)
+cross_window_packages=(qt6-base-dev qt6-base-private-dev libxcb1-dev libxcb-xkb-dev qt6-qpa-plugins)

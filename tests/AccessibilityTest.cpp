@@ -5,6 +5,7 @@
 // make it say.
 
 #include "Application.h"
+#include "Computation.h"
 #include "WindowFixture.h"
 
 #include <QAccessible>
@@ -120,14 +121,16 @@ class AccessibilityTest : public QObject, private WindowFixture {
 
     void cleanup() { closeWindow(); }
 
-    // The result is announced while the focus stays on the button.
+    // The result is announced while the focus stays on the button: a short
+    // one with its value, a long one with its number of digits.
     void aResultIsAnnounced_data() {
         QTest::addColumn<Press>("press");
         QTest::addColumn<int>("x");
         QTest::addColumn<int>("y");
         QTest::addColumn<QString>("text");
-        QTest::newRow("click, AK(1, 1)") << &click << 1 << 1 << "shown: AK(1, 1): 1 Stelle";
-        QTest::newRow("Space, AK(4, 1)") << &space << 4 << 1 << "shown: AK(4, 1): 5 Stellen";
+        QTest::newRow("click, AK(1, 1)") << &click << 1 << 1 << "shown: AK(1, 1) = 3";
+        QTest::newRow("Space, AK(4, 1)") << &space << 4 << 1 << "shown: AK(4, 1) = 65533";
+        QTest::newRow("Space, AK(3, 20)") << &space << 3 << 20 << "shown: AK(3, 20) = 8388605";
         QTest::newRow("Space, AK(4, 2)") << &space << 4 << 2 << "shown: AK(4, 2): 19729 Stellen";
     }
     void aResultIsAnnounced() {
@@ -144,8 +147,7 @@ class AccessibilityTest : public QObject, private WindowFixture {
     void everyResultIsAnnounced() {
         computeBy(space, 1, 1);
         computeBy(space, 1, 1);
-        QCOMPARE(announcements,
-                 (QStringList{"shown: AK(1, 1): 1 Stelle", "shown: AK(1, 1): 1 Stelle"}));
+        QCOMPARE(announcements, (QStringList{"shown: AK(1, 1) = 3", "shown: AK(1, 1) = 3"}));
     }
 
     // A computation that fails has no result to announce: the error box
@@ -185,8 +187,8 @@ class AccessibilityTest : public QObject, private WindowFixture {
         computeBy(space, 4, 2);
         computeBy(space, 0, 0);
         QCOMPARE(announcements,
-                 (QStringList{"shown: AK(0, 0): 1 Stelle", "shown: AK(4, 2): 19729 Stellen",
-                              "shown: AK(0, 0): 1 Stelle"}));
+                 (QStringList{"shown: AK(0, 0) = 1", "shown: AK(4, 2): 19729 Stellen",
+                              "shown: AK(0, 0) = 1"}));
         QCOMPARE(announcers.size(), std::size_t(3));
         QVERIFY(announcers[0] != announcers[1]);
         QVERIFY(announcers[1] != announcers[2]);
@@ -194,7 +196,16 @@ class AccessibilityTest : public QObject, private WindowFixture {
         QVERIFY(!QAccessible::accessibleInterface(announcers[0]));
         QVERIFY(!QAccessible::accessibleInterface(announcers[1]));
         QCOMPARE(QAccessible::accessibleInterface(announcers[2])->text(QAccessible::Name),
-                 QString("AK(0, 0): 1 Stelle"));
+                 QString("AK(0, 0) = 1"));
+    }
+
+    // Two announcements with nothing made between them still come from two
+    // notifications, each with an id of its own.
+    void twoAnnouncementsInARowHaveIdsOfTheirOwn() {
+        computeBy(space, 1, 1);
+        list()->showResult(calculate(window->evaluator(), 1, 1), "AK(1, 1)");
+        QCOMPARE(announcements, (QStringList{"shown: AK(1, 1) = 3", "shown: AK(1, 1) = 3"}));
+        QVERIFY(announcers[0] != announcers[1]);
     }
 
     // A screen reader may ask for the notification at any time; once the

@@ -3,6 +3,7 @@
 // the program's end recorded instead of carried out.
 
 #include "Application.h"
+#include "Computation.h"
 #include "Stacks.h"
 #include "WindowFixture.h"
 #include "WindowManager.h"
@@ -63,7 +64,7 @@ const Dialog replaceQuestion{"Speichern unter",
                              {"&Ja", "&Nein"}};
 
 // The entries of the result list's context menu.
-const QStringList listMenu{"Kopieren", u"Speichern unter…"_s};
+const QStringList listMenu{"&Kopieren", u"Speichern &unter…"_s};
 
 struct ContextMenu {
     QStringList entries, disabled; // without the shortcuts shown beside them
@@ -255,6 +256,25 @@ class FileSizeLimit {
 // How a save goes wrong, made right after the file is chosen.
 enum class Obstacle { none, folderNotWritable, folderInPlace, fileSizeLimit };
 
+// What the list says of the result `name` that it holds: its number of
+// digits, and for one too long to be announced with its value, its size
+// in scientific form, as GMP rounds it to five digits.
+QString describedAs(const QString& name, const mpz_class& value) {
+    const std::string digits = value.get_str();
+    const QString size = QString("%1: %2 %3")
+                             .arg(name)
+                             .arg(digits.size())
+                             .arg(digits.size() == 1 ? "Stelle" : "Stellen");
+    if (digits.size() <= 9)
+        return size;
+    const mpf_class number(value, mp_bitcnt_t(digits.size() * 4 + 64));
+    char text[64];
+    gmp_snprintf(text, sizeof text, "%.4Fe", number.get_mpf_t());
+    // As "2.0035e+19728".
+    const QStringList parts = QString(text).replace('.', ',').split("e+");
+    return size + QString(", etwa %1 · 10^%2").arg(parts[0]).arg(parts[1].toInt());
+}
+
 QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(nicht lesbar)");
@@ -271,6 +291,9 @@ class WindowTest : public QObject, private WindowFixture {
   private:
     int halts = 0;
     int endsOnError = 0;
+    int computationsCounted = 0;
+    // Ends the count of computations with the test, before the list goes.
+    std::unique_ptr<QObject> counting;
 
     static TApplication* application() { return static_cast<TApplication*>(qApp); }
 
@@ -281,6 +304,15 @@ class WindowTest : public QObject, private WindowFixture {
             disconnect(*request);
             QCoreApplication::postEvent(window.get(), new QCloseEvent);
         });
+    }
+
+    // The number of computations from now to the end of the test, counted
+    // as each empties the list.
+    const int& countComputations() {
+        computationsCounted = 0;
+        connect(list()->model(), &QAbstractItemModel::modelReset, counting.get(),
+                [this] { ++computationsCounted; });
+        return computationsCounted;
     }
 
     static int openBoxes() {
@@ -314,9 +346,11 @@ class WindowTest : public QObject, private WindowFixture {
         application()->endOnError = [this] { ++endsOnError; };
         openWindow();
         window->Halt = [this] { ++halts; };
+        counting = std::make_unique<QObject>();
     }
 
     void cleanup() {
+        counting.reset();
         window->Halt = [] {};
         closeWindow();
         QVERIFY(!QApplication::overrideCursor());
@@ -795,13 +829,22 @@ class WindowTest : public QObject, private WindowFixture {
 
     // A click while the error box is open, as a screen reader's press of the
     // button makes, runs a computation whose error goes to standard error. A
-    // close request after it still waits for the box.
-    void closeRequestAfterAClickDuringTheErrorBoxWaitsForTheBox() {
-        const DialogAnswerer::Action failAndClose = [this](QMessageBox* box) {
+    // close request before it or after it still waits for the box.
+    void closeRequestAndAClickDuringTheErrorBoxWaitForTheBox_data() {
+        QTest::addColumn<bool>("closeFirst");
+        QTest::newRow("click, then close") << false;
+        QTest::newRow("close, then click") << true;
+    }
+    void closeRequestAndAClickDuringTheErrorBoxWaitForTheBox() {
+        QFETCH(bool, closeFirst);
+        const DialogAnswerer::Action failAndClose = [this, closeFirst](QMessageBox* box) {
             this->box("EingabeX")->setText("4");
             this->box("EingabeY")->setText("3");
+            if (closeFirst)
+                window->close();
             rechne()->click();
-            window->close();
+            if (!closeFirst)
+                window->close();
             box->close();
         };
         int boxesOpenAtTheQuestion = -1;
@@ -816,6 +859,25 @@ class WindowTest : public QObject, private WindowFixture {
             QCOMPARE(standardError.text(), QString("Zu wenig Arbeitsspeicher.\n"));
         }
         QCOMPARE(answerer.shown, (Dialogs{errorBox("Stack-Überlauf."), closeQuestion}));
+        QCOMPARE(boxesOpenAtTheQuestion, 1);
+        QVERIFY(window->isVisible());
+    }
+
+    // Ctrl+Q typed into the error box, where a key typed just after the
+    // click goes once the box has the focus, is asked after the box.
+    void ctrlQInTheErrorBoxIsAskedAfterIt() {
+        const DialogAnswerer::Action ctrlQ = [](QMessageBox* box) {
+            QTest::keyClick(box, Qt::Key_Q, Qt::ControlModifier);
+            DialogAnswerer::press("OK")(box);
+        };
+        int boxesOpenAtTheQuestion = -1;
+        const DialogAnswerer::Action nein = [&](QMessageBox* box) {
+            boxesOpenAtTheQuestion = openBoxes();
+            answerOrClose(DialogAnswerer::press("&Nein"))(box);
+        };
+        DialogAnswerer answerer({ctrlQ, nein});
+        compute("4", "3");
+        QCOMPARE(answerer.shown, (Dialogs{errorBox("Zu wenig Arbeitsspeicher."), closeQuestion}));
         QCOMPARE(boxesOpenAtTheQuestion, 1);
         QVERIFY(window->isVisible());
     }
@@ -856,36 +918,56 @@ class WindowTest : public QObject, private WindowFixture {
         QVERIFY(window->isVisible());
     }
 
-    // X repeats a held key as further presses, each marked as a repeat.
+    // A held key repeats its presses. Qt marks each repeat, with a release
+    // before it, where it can tell: on Wayland, and on X when the repeated
+    // press has come in as it handles the release. X with detectable
+    // autorepeat sends the repeated presses alone, without releases.
     void heldKeyPressesRechneOnce_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("presses");
         QTest::addColumn<int>("repeats");
-        QTest::newRow("Return held") << int(Qt::Key_Return) << 1 << 5;
-        QTest::newRow("Enter held") << int(Qt::Key_Enter) << 1 << 5;
-        QTest::newRow("Space held") << int(Qt::Key_Space) << 1 << 5;
-        QTest::newRow("Return pressed twice") << int(Qt::Key_Return) << 2 << 0;
-        QTest::newRow("Space pressed twice") << int(Qt::Key_Space) << 2 << 0;
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("Return held, repeats marked") << int(Qt::Key_Return) << 1 << 5 << true;
+        QTest::newRow("Enter held, repeats marked") << int(Qt::Key_Enter) << 1 << 5 << true;
+        QTest::newRow("Space held, repeats marked") << int(Qt::Key_Space) << 1 << 5 << true;
+        QTest::newRow("Return held, presses alone") << int(Qt::Key_Return) << 1 << 5 << false;
+        QTest::newRow("Enter held, presses alone") << int(Qt::Key_Enter) << 1 << 5 << false;
+        QTest::newRow("Space held, presses alone") << int(Qt::Key_Space) << 1 << 5 << false;
+        QTest::newRow("Return pressed twice") << int(Qt::Key_Return) << 2 << 0 << false;
+        QTest::newRow("Space pressed twice") << int(Qt::Key_Space) << 2 << 0 << false;
     }
     void heldKeyPressesRechneOnce() {
         QFETCH(int, key);
         QFETCH(int, presses);
         QFETCH(int, repeats);
-        int computations = 0;
-        const QObject counting; // the count ends with the test, before the list
-        connect(list()->model(), &QAbstractItemModel::modelReset, &counting,
-                [&] { ++computations; });
+        QFETCH(bool, marked);
+        const int& computations = countComputations();
         rechne()->setFocus(Qt::TabFocusReason);
         for (int press = 0; press < presses; ++press) {
             QTest::simulateEvent(rechne(), true, key, Qt::NoModifier, QString(), false);
             for (int repeat = 0; repeat < repeats; ++repeat) {
-                QTest::simulateEvent(rechne(), false, key, Qt::NoModifier, QString(), true);
-                QTest::simulateEvent(rechne(), true, key, Qt::NoModifier, QString(), true);
+                if (marked)
+                    QTest::simulateEvent(rechne(), false, key, Qt::NoModifier, QString(), true);
+                QTest::simulateEvent(rechne(), true, key, Qt::NoModifier, QString(), marked);
             }
             QTest::simulateEvent(rechne(), false, key, Qt::NoModifier, QString(), false);
         }
         QCOMPARE(computations, presses);
         QCOMPARE(tiefe(), QString("1"));
+    }
+
+    // A key released while another control has the focus is no longer held:
+    // its next press on the button is a fresh one.
+    void aKeyReleasedElsewhereIsPressedAfresh() {
+        const int& computations = countComputations();
+        rechne()->setFocus(Qt::TabFocusReason);
+        QTest::simulateEvent(rechne(), true, Qt::Key_Return, Qt::NoModifier, QString(), false);
+        box("EingabeX")->setFocus(Qt::TabFocusReason);
+        QTest::simulateEvent(box("EingabeX"), false, Qt::Key_Return, Qt::NoModifier, QString(),
+                             false);
+        rechne()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(rechne(), Qt::Key_Return);
+        QCOMPARE(computations, 2);
     }
 
     void closeRequestAtAProgressStep() {
@@ -961,23 +1043,71 @@ class WindowTest : public QObject, private WindowFixture {
                           list()->visualItemRect(list()->item(0)).center());
         QGuiApplication::clipboard()->clear();
         if (byMenu)
-            QCOMPARE(openContextMenu(list()->viewport(), "Kopieren").entries, listMenu);
+            QCOMPARE(openContextMenu(list()->viewport(), "&Kopieren").entries, listMenu);
         else
             QTest::keyClick(list(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(expected.get_str()));
         QCOMPARE(lines(), before);
         QCOMPARE(list()->currentRow(), 0);
-        const QString digits = QString::number(expected.get_str().size());
-        QCOMPARE(
-            list()->accessibleDescription(),
-            QString("AK(%1, %2): %3 %4").arg(x, y, digits, digits == "1" ? "Stelle" : "Stellen"));
+        QCOMPARE(list()->accessibleDescription(),
+                 describedAs(QString("AK(%1, %2)").arg(x, y), expected));
+    }
+
+    // A result longer than the nine digits that it is announced with is
+    // described with its size in scientific form, rounded to five digits.
+    void aLongResultIsDescribedWithItsSize_data() {
+        QTest::addColumn<mpz_class>("value");
+        QTest::newRow("nine digits, no size") << mpz_class(123456789);
+        QTest::newRow("ten digits") << mpz_class("1234567890");
+        QTest::newRow("rounded down") << mpz_class("1000049999");
+        QTest::newRow("rounded up") << mpz_class("1000050001");
+        QTest::newRow("rounded up to the next power of ten") << mpz_class("999999999999999999");
+    }
+    void aLongResultIsDescribedWithItsSize() {
+        QFETCH(mpz_class, value);
+        Result result;
+        result.digits = value.get_str();
+        result.lines = {result.digits};
+        list()->showResult(result, "AK(x, y)");
+        QCOMPARE(list()->accessibleDescription(), describedAs("AK(x, y)", value));
+        QCOMPARE(list()->toolTip(), list()->accessibleDescription());
+    }
+
+    // Shift+F10 opens the list's context menu, as the Menu key does, and
+    // each entry has its access key.
+    void theMenuByKeyboard_data() {
+        QTest::addColumn<int>("accessKey");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("K for Kopieren") << int(Qt::Key_K) << false;
+        QTest::newRow("U for Speichern unter") << int(Qt::Key_U) << true;
+    }
+    void theMenuByKeyboard() {
+        QFETCH(int, accessKey);
+        QFETCH(bool, saves);
+        compute("4", "1");
+        list()->setFocus(Qt::TabFocusReason);
+        QGuiApplication::clipboard()->clear();
+        QTemporaryDir folder;
+        const QString path = folder.filePath("AK.txt");
+        FileDialogAnswerer chooser(path, [] {});
+        bool menuShown = false;
+        QTimer::singleShot(0, list(), [&] {
+            QWidget* menu = QApplication::activePopupWidget();
+            menuShown = menu;
+            if (menu)
+                QTest::keyClick(menu, Qt::Key(accessKey));
+        });
+        QTest::keyClick(list(), Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(menuShown);
+        QCOMPARE(QGuiApplication::clipboard()->text(), saves ? QString() : u"65533"_s);
+        QCOMPARE(contents(path), saves ? QByteArray("65533\n") : QByteArray("(nicht lesbar)"));
     }
 
     void anEmptyListCopiesNothing() {
         QGuiApplication::clipboard()->setText("vorher");
         list()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(list(), Qt::Key_C, Qt::ControlModifier);
-        const ContextMenu menu = openContextMenu(list()->viewport(), "Kopieren");
+        const ContextMenu menu = openContextMenu(list()->viewport(), "&Kopieren");
         QCOMPARE(menu.entries, listMenu);
         QCOMPARE(menu.disabled, listMenu);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("vorher"));
@@ -1019,6 +1149,26 @@ class WindowTest : public QObject, private WindowFixture {
         const QPixmap icon = window->windowIcon().pixmap(QSize(32, 32), ratio);
         QCOMPARE(icon.toImage().convertToFormat(QImage::Format_ARGB32),
                  QImage(":/Ackermann" + suffix + ".png").convertToFormat(QImage::Format_ARGB32));
+    }
+
+    // Every window that the program shows has its icon: the boxes as well.
+    void everyBoxHasTheProgramsIcon() {
+        const QImage icon = window->windowIcon().pixmap(32, 32).toImage();
+        QStringList without;
+        const auto checked = [&](const DialogAnswerer::Action& answer) {
+            return [&, answer](QMessageBox* box) {
+                if (box->windowIcon().pixmap(32, 32).toImage() != icon)
+                    without << box->windowTitle();
+                answer(box);
+            };
+        };
+        DialogAnswerer answerer({checked(DialogAnswerer::press("OK")),
+                                 checked(DialogAnswerer::press("&Ja")),
+                                 checked(DialogAnswerer::press("OK"))});
+        compute("5", "1");
+        window->close();
+        QCOMPARE(answerer.shown, (Dialogs{errorBox("Stack-Überlauf."), closeQuestion, endWarning}));
+        QCOMPARE(without, QStringList{});
     }
 
     // Qt's own texts come in German, as the rest.
@@ -1134,11 +1284,12 @@ class WindowTest : public QObject, private WindowFixture {
     void theListsTooltipSaysWhatItHolds() {
         QCOMPARE(list()->toolTip(), QString());
         compute("4", "2");
-        QCOMPARE(list()->toolTip(), QString("AK(4, 2): 19729 Stellen"));
+        const QString described = u"AK(4, 2): 19729 Stellen, etwa 2,0035 · 10^19728"_s;
+        QCOMPARE(list()->toolTip(), described);
         const QPoint line = list()->visualItemRect(list()->item(0)).center();
         QHelpEvent help(QEvent::ToolTip, line, list()->viewport()->mapToGlobal(line));
         QApplication::sendEvent(list()->viewport(), &help);
-        QTRY_COMPARE(QToolTip::text(), QString("AK(4, 2): 19729 Stellen"));
+        QTRY_COMPARE(QToolTip::text(), described);
         QToolTip::hideText();
         DialogAnswerer answerer({DialogAnswerer::press("OK")});
         compute("5", "1");
@@ -1220,7 +1371,7 @@ class WindowTest : public QObject, private WindowFixture {
             answers.push_back(DialogAnswerer::press("OK"));
         }
         DialogAnswerer answerer(answers);
-        openContextMenu(list()->viewport(), u"Speichern unter…"_s);
+        openContextMenu(list()->viewport(), u"Speichern &unter…"_s);
         limit.reset();
         unprivileged.reset();
         QFile::setPermissions(folder.path(),
@@ -1274,7 +1425,7 @@ class WindowTest : public QObject, private WindowFixture {
         compute(x, y);
         FileDialogAnswerer chooser(path, [] {});
         DialogAnswerer answerer({DialogAnswerer::press("&Ja"), DialogAnswerer::press("OK")});
-        openContextMenu(list()->viewport(), u"Speichern unter…"_s);
+        openContextMenu(list()->viewport(), u"Speichern &unter…"_s);
         QCOMPARE(
             answerer.shown,
             (Dialogs{

@@ -4,6 +4,7 @@
 #include "CloseRequest.h"
 #include "Computation.h"
 #include "ErrorText.h"
+#include "KeyRepeat.h"
 #include "ScreenCursor.h"
 
 #include <QApplication>
@@ -62,6 +63,9 @@ TAcker::TAcker(QWidget* parent)
       errorBox(QMessageBox::Critical, applicationTitle(), QString()) {
     nameTheDesktopEntry();
     ui.setupUi(this);
+    // Every window of the program shows its icon: the boxes and the file
+    // dialog as well.
+    QApplication::setWindowIcon(windowIcon());
     connect(ui.Rechne, &QPushButton::clicked, this, &TAcker::RechneClick);
     // An icon takes the picture's @2x version on a screen that needs it; a
     // pixmap as the layout loads it does not.
@@ -71,10 +75,14 @@ TAcker::TAcker(QWidget* parent)
     // memory: that is done now, while there is plenty, with the text of the
     // error that comes when memory is short.
     errorBox.setText(QString::fromStdString(withFullStop(outOfMemoryText)));
-    ui.Rechne->installEventFilter(this);
+    // A key's release is seen wherever it goes: a box may hold the focus.
+    qApp->installEventFilter(this);
+    sendRepeatsWithoutReleases();
     watchCloseRequests();
-    // Ctrl+Q asks as the close button does.
+    // Ctrl+Q asks as the close button does. Typed into the error box, as a
+    // key typed just after the click reaches it, it is asked after the box.
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, this, &QWidget::close);
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &errorBox, this, &QWidget::close);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -188,19 +196,37 @@ bool TAcker::FormCloseQuery() {
     return true;
 }
 
-// Qt drops a close request to a window that a modal box blocks; where the
-// windowing system shows it, it is seen here first.
+// Qt drops a close request to a window that a modal box blocks, and the
+// keys typed into it, Ctrl+Q among them; where the windowing system shows
+// them, they are seen here first.
 bool TAcker::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
-    if (postponingClose && isCloseRequest(eventType, message))
+    if (postponingClose && (isCloseRequest(eventType, message) || isCloseKey(eventType, message)))
         closeRequested = true;
     return QWidget::nativeEvent(eventType, message, result);
 }
 
-// A held key repeats its presses: only a fresh press presses the button.
 bool TAcker::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != ui.Rechne ||
-        (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
-        return QWidget::eventFilter(watched, event);
+    if (isRepeatOnRechne(watched, event))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+// A repeat is a press or release that Qt marks as one, or a press of the
+// key that is still held. A key is no longer held once it is released, or
+// once the program loses the keyboard, which may then miss the release.
+bool TAcker::isRepeatOnRechne(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ApplicationDeactivate)
+        heldKey = 0;
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    return key->isAutoRepeat() && isButtonKey(key->key());
+    if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat() && key->key() == heldKey)
+        heldKey = 0;
+    if (watched != ui.Rechne || !isButtonKey(key->key()))
+        return false;
+    if (key->isAutoRepeat() || (event->type() == QEvent::KeyPress && key->key() == heldKey))
+        return true;
+    if (event->type() == QEvent::KeyPress)
+        heldKey = key->key();
+    return false;
 }

@@ -12,6 +12,9 @@
 // window then waits for input again. The box is made at start, so that
 // showing it needs little memory; should it still fail to show, the text
 // goes to standard error.
+//
+// A held Return or Space presses "Rechne" once: only a fresh press presses
+// it, however long the computation keeps the repeats waiting.
 
 #include "Evaluator.h"
 #include "ui_Ackermann.h"
@@ -64,6 +67,8 @@ class TAcker : public QWidget {
     void reportError(const char* text) noexcept;
     void askPostponedClose();
 
+    bool isRepeatOnRechne(QObject* watched, QEvent* event);
+
     Ui::Ackermann ui;
     Evaluator rechner;
     QMessageBox errorBox;
@@ -71,6 +76,9 @@ class TAcker : public QWidget {
     // in closeRequested, to be asked once the box is answered.
     bool postponingClose = false;
     bool closeRequested = false;
+    // The key that pressed Rechne and has not been released since, anywhere
+    // in the program; 0 when there is none.
+    int heldKey = 0;
 };
 
 template <class SessionManager>

@@ -5,3 +5,7 @@ void watchCloseRequests() {}
 bool isCloseRequest(const QByteArray&, const void*) {
     return false;
 }
+
+bool isCloseKey(const QByteArray&, const void*) {
+    return false;
+}

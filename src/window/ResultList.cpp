@@ -56,6 +56,23 @@ void reportSaveFailure(QWidget* parent, const QString& path, const QString& reas
     box.exec();
 }
 
+// The number that the decimal digits make, of ten digits or more, in
+// scientific form, rounded to five significant digits: "2,0035 · 10^19728".
+QString scientific(const QString& digits) {
+    int leading = digits.left(5).toInt();
+    int exponent = int(digits.size()) - 1;
+    if (digits.at(5) >= '5')
+        ++leading;
+    if (leading == 100000) {
+        leading = 10000;
+        ++exponent;
+    }
+    return QStringLiteral("%1,%2 · 10^%3")
+        .arg(leading / 10000)
+        .arg(leading % 10000, 4, 10, QLatin1Char('0'))
+        .arg(exponent);
+}
+
 } // namespace
 
 ResultList::ResultList(QWidget* parent) : QListWidget(parent) {
@@ -72,10 +89,17 @@ void ResultList::showResult(const Result& result, const QString& name) {
         addItem(QString::fromStdString(zeile));
     resultName = name;
     digits = QString::fromStdString(result.digits);
-    const qsizetype length = digits.size();
-    describe(
-        QStringLiteral("%1: %2 %3").arg(name).arg(length).arg(length == 1 ? "Stelle" : "Stellen"));
-    announce();
+    const QString size = QStringLiteral("%1: %2 %3")
+                             .arg(name)
+                             .arg(digits.size())
+                             .arg(digits.size() == 1 ? "Stelle" : "Stellen");
+    if (digits.size() <= spokenDigits) {
+        describe(size);
+        announce(name + " = " + digits);
+        return;
+    }
+    describe(size + ", etwa " + scientific(digits));
+    announce(size);
 }
 
 void ResultList::describe(const QString& description) {
@@ -83,34 +107,42 @@ void ResultList::describe(const QString& description) {
     setToolTip(description);
 }
 
-void ResultList::announce() {
+void ResultList::announce(const QString& words) {
     // The earlier notification goes only once the new one has its id, so
-    // that the new one does not take the earlier one's. Qt deletes an
-    // interface when its object goes.
+    // that the two never share one, whatever ids the Qt at hand gives out.
+    // Qt deletes an interface when its object goes.
     auto next = std::make_unique<QObject>();
-    QAccessible::registerAccessibleInterface(
-        new Announcement(next.get(), this, accessibleDescription()));
+    QAccessible::registerAccessibleInterface(new Announcement(next.get(), this, words));
     announcement = std::move(next);
     QAccessibleEvent shown(announcement.get(), QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }
 
-// Qt's own Ctrl+C would copy the current line alone.
+// Qt's own Ctrl+C would copy the current line alone. Shift+F10 opens the
+// context menu as the Menu key does, at the current line, as on Windows and
+// in GTK and KDE programs.
 void ResultList::keyPressEvent(QKeyEvent* event) {
-    if (!event->matches(QKeySequence::Copy)) {
-        QListWidget::keyPressEvent(event);
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        event->accept();
         return;
     }
-    copy();
-    event->accept();
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QPoint at = inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
+        contextMenuEvent(&menu);
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void ResultList::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    QAction* kopieren = menu.addAction("Kopieren", this, &ResultList::copy);
+    QAction* kopieren = menu.addAction("&Kopieren", this, &ResultList::copy);
     kopieren->setShortcut(QKeySequence::Copy);
     kopieren->setEnabled(count() > 0);
-    menu.addAction("Speichern unter…", this, &ResultList::saveAs)->setEnabled(count() > 0);
+    menu.addAction("Speichern &unter…", this, &ResultList::saveAs)->setEnabled(count() > 0);
     menu.exec(event->globalPos());
 }
 

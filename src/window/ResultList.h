@@ -9,8 +9,11 @@ struct Result;
 // The list of result lines, nine digits a line, most significant first. The
 // whole number can be copied as plain decimal digits, with Ctrl+C or the
 // entry "Kopieren" of the context menu, or saved as those digits and a line
-// break with the entry "Speichern unter…". The accessible description and
-// the tooltip say which result the list holds and how many digits it has.
+// break with the entry "Speichern unter…". The menu opens with a right
+// click, the Menu key or Shift+F10. The accessible description and the
+// tooltip say which result the list holds and how many digits it has, and
+// for a long one its size in scientific form: "AK(4, 2): 19729 Stellen,
+// etwa 2,0035 · 10^19728".
 //
 // - The result is the one that showResult() appended last, below the lines
 //   already there: a computation nested into another lists its result first,
@@ -18,9 +21,10 @@ struct Result;
 //   result's digits as the computation made them. Emptying the list forgets
 //   the result.
 // - With no lines, Ctrl+C copies nothing and both entries are disabled.
-// - Naming a result also announces the description to a screen reader,
-//   wherever the focus is: a notification that shows, with the description
-//   as its text, new for each result.
+// - Naming a result also announces it to a screen reader, wherever the
+//   focus is: a notification that shows, new for each result. A short
+//   result is announced with its value, "AK(4, 1) = 65533", a long one with
+//   its number of digits, "AK(4, 2): 19729 Stellen".
 class ResultList : public QListWidget {
     Q_OBJECT
 
@@ -42,7 +46,13 @@ class ResultList : public QListWidget {
     void saveAs();
     void describe(const QString& description);
     void forgetResult();
-    void announce();
+    void announce(const QString& words);
+
+    // The most digits that a result is announced with: one line of the
+    // list, a number below a milliard, which a speech synthesizer speaks as
+    // one number. A longer one would be read out digit by digit or in
+    // groups, for minutes, and would be no news in one phrase.
+    static constexpr int spokenDigits = 9;
 
     QString resultName;
     // The result's decimal digits, without blanks or line breaks.

@@ -48,10 +48,25 @@ def desktop_entry():
 
 
 def read_line(stream, timeout, what):
-    """The next line of a child's output, waited for."""
+    """The next line of a child's unbuffered output, waited for: read byte
+    by byte, so that no line waits in a buffer that select() cannot see."""
     if not select.select([stream], [], [], timeout)[0]:
         raise d.WaitTimeout(f"no line within {timeout} s: {what}")
-    return stream.readline().rstrip("\n")
+    return stream.readline().decode().rstrip("\n")
+
+
+def start_screen_reader(test):
+    """Starts a caching screen reader client that prints the words of each
+    notification it hears, one a line; returns its output once it listens.
+    The program learns at start who listens for what: so it is started
+    before the program."""
+    reader = subprocess.Popen([sys.executable, os.path.join(HERE, "screen_reader.py")],
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, bufsize=0, start_new_session=True)
+    test.addCleanup(d._end, reader)
+    if read_line(reader.stdout, 10, "the reader to listen") != "listening":
+        raise AssertionError("the screen reader client did not start")
+    return reader.stdout
 
 
 def pixels(png, rect):
@@ -209,16 +224,20 @@ class Calculator:
     def lines(self):
         return d.items(self.list)
 
-    def list_menu(self, *keys):
-        """Opens the list's context menu with a right click, presses keys in
-        it and waits until it is gone. Qt shows its popups to the
-        accessibility bus only through their events, so the menu is found
-        as an X window of the program's."""
+    def list_menu(self, *keys, opener=None):
+        """Opens the list's context menu with a right click, or with the key
+        opener, presses keys in it and waits until it is gone. Qt shows its
+        popups to the accessibility bus only through their events, so the
+        menu is found as an X window of the program's."""
         before = set(DESKTOP.xids(self.app.pid))
-        DESKTOP.click(self.list, button=3)
-        d.wait_for(lambda: set(DESKTOP.xids(self.app.pid)) - before, 5, what="the context menu")
+        if opener is None:
+            DESKTOP.click(self.list, button=3)
+        else:
+            DESKTOP.key(opener)
+        menu = d.wait_for(lambda: set(DESKTOP.xids(self.app.pid)) - before, 5,
+                          what=f"the context menu on {opener or 'a right click'}")
         DESKTOP.key(*keys)
-        d.wait_for(lambda: set(DESKTOP.xids(self.app.pid)) <= before, 5,
+        d.wait_for(lambda: not set(DESKTOP.xids(self.app.pid)) & menu, 5,
                    what="the context menu to close")
 
     def answer(self, title, button, says=None, buttons=None, timeout=30.0):
@@ -361,7 +380,8 @@ class WindowOnADesktop(unittest.TestCase):
 
             c.compute("4", "2")
             c.wait_count("6", 30)
-            self.assertEqual(c.list.get_description(), "AK(4, 2): 19729 Stellen")
+            self.assertEqual(c.list.get_description(),
+                             "AK(4, 2): 19729 Stellen, etwa 2,0035 · 10^19728")
             c.focus(c.list)
             DESKTOP.key("ctrl+c")
             sys.set_int_max_str_digits(20000)  # more digits than Python prints by default
@@ -474,25 +494,20 @@ class ScreenReaders(unittest.TestCase):
     when it has read an earlier one through libatspi's cache."""
 
     # Three results in a row, each with other words: x, y, the count shown at
-    # the end and what a screen reader hears.
-    RESULTS_IN_A_ROW = (("0", "0", "1", "AK(0, 0): 1 Stelle"),
+    # the end and what a screen reader hears, the value of a short result
+    # and the length of a long one.
+    RESULTS_IN_A_ROW = (("0", "0", "1", "AK(0, 0) = 1"),
                         ("4", "2", "6", "AK(4, 2): 19729 Stellen"),
-                        ("3", "20", "1", "AK(3, 20): 7 Stellen"))
+                        ("3", "20", "1", "AK(3, 20) = 8388605"))
 
     def test_a_caching_client_hears_each_new_result(self):
-        reader = subprocess.Popen([sys.executable, os.path.join(HERE, "screen_reader.py")],
-                                  stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                  stderr=subprocess.DEVNULL, text=True, start_new_session=True)
-        self.addCleanup(d._end, reader)
-        self.assertEqual(read_line(reader.stdout, 10, "the reader to listen"), "listening")
-        # The program learns at start who listens for what.
+        heard = start_screen_reader(self)
         with Calculator() as c:
             for x, y, count, words in self.RESULTS_IN_A_ROW:
                 with self.subTest(x=x, y=y):
                     c.compute(x, y)
                     c.wait_count(count, 30)
-                    self.assertEqual(read_line(reader.stdout, 10, f"the words of AK({x}, {y})"),
-                                     words)
+                    self.assertEqual(read_line(heard, 10, f"the words of AK({x}, {y})"), words)
 
     def test_orca_speaks_each_new_result(self):
         refused = user_namespaces_refused()
@@ -591,6 +606,61 @@ class Keyboard(unittest.TestCase):
             DESKTOP.key("ctrl+q")
             c.answer("Bestätigung", "Ja", says="Die Berechnung abgebrechen?")
             c.answer("Warnung", "OK", says="Die Ackermannfunktion wird abgebrochen!")
+            self.assertEqual(c.app.exit_code(10), 0)
+
+
+    def test_the_lists_menu_by_keyboard(self):
+        # Shift+F10 as the Menu key does, and each entry by its access key.
+        self.addCleanup(DESKTOP.clear_clipboard)
+        with Calculator() as c:
+            c.compute("4", "1")
+            c.wait_count("4", 10)
+            c.focus(c.list)
+            for opener in ("shift+F10", "Menu"):
+                with self.subTest(opener=opener, entry="Kopieren"):
+                    DESKTOP.set_clipboard("vorher")
+                    c.list_menu("k", opener=opener)
+                    d.wait_for(lambda: DESKTOP.clipboard() == "65533", 5, what="the digits copied")
+                with self.subTest(opener=opener, entry="Speichern unter…"):
+                    c.list_menu("u", opener=opener)
+                    dialog = c.app.wait_window("Speichern unter", 10, roles=("dialog",))
+                    DESKTOP.wait_placed(dialog)
+                    DESKTOP.key("Escape")
+                    c.app.window_gone("Speichern unter", 10)
+
+
+class Icons(unittest.TestCase):
+    """Every window of the program shows its icon, as the window manager
+    sees it: the window's _NET_WM_ICON, the same for each."""
+
+    def icon(self, c, title):
+        xids = DESKTOP.xids(c.app.pid, title)
+        if len(xids) != 1:
+            raise AssertionError(f"{len(xids)} windows {title!r} of the program")
+        return DESKTOP.xprop(xids[0], "_NET_WM_ICON")
+
+    def test_every_window_has_the_programs_icon(self):
+        with Calculator() as c:
+            icon = self.icon(c, TITLE)
+            self.assertTrue(icon.startswith("Icon (32 x 32)"), icon[:40])
+            c.compute("4", "1")
+            c.wait_count("4", 10)
+            c.list_menu("Down", "Down", "Return")
+            DESKTOP.wait_placed(c.app.wait_window("Speichern unter", 10, roles=("dialog",)))
+            self.assertEqual(self.icon(c, "Speichern unter"), icon, "the file dialog")
+            DESKTOP.key("Escape")
+            c.app.window_gone("Speichern unter", 10)
+            c.compute("5", "1")
+            c.app.dialog(ERROR_TITLE, 30)
+            self.assertEqual(self.icon(c, ERROR_TITLE), icon, "the error box")
+            c.expect_error("Stack-Überlauf.")
+            DESKTOP.close_window(c.app.xid)
+            c.app.dialog("Bestätigung")
+            self.assertEqual(self.icon(c, "Bestätigung"), icon, "the question")
+            c.answer("Bestätigung", "Ja")
+            c.app.dialog("Warnung")
+            self.assertEqual(self.icon(c, "Warnung"), icon, "the warning")
+            c.answer("Warnung", "OK")
             self.assertEqual(c.app.exit_code(10), 0)
 
 
@@ -821,7 +891,8 @@ class CloseDuringAFailingComputation(unittest.TestCase):
     def test_close_request_is_asked_after_the_error_box(self):
         ways = [("window manager", lambda c: DESKTOP.close_window(c.app.xid)),
                 ("Alt+F4", lambda c: DESKTOP.key("alt+F4")),
-                ("close box", lambda c: self.close_box(c.app.xid))]
+                ("close box", lambda c: self.close_box(c.app.xid)),
+                ("Ctrl+Q", lambda c: DESKTOP.key("ctrl+q"))]
         for way, ask_to_close in ways:
             with self.subTest(way=way), Calculator() as c:
                 c.enter(c.x_box, "4")
@@ -837,6 +908,18 @@ class CloseDuringAFailingComputation(unittest.TestCase):
                 c.answer("Bestätigung", "Ja", says="Die Berechnung abgebrechen?", timeout=5)
                 c.answer("Warnung", "OK")
                 self.assertEqual(c.app.exit_code(10), 0)
+
+    def test_ctrl_q_typed_into_the_error_box_is_asked_after_it(self):
+        # Where a key typed just after the click goes once the box has the
+        # focus: the box is answered first, then the question comes.
+        with Calculator() as c:
+            c.compute("4", "3")
+            box = c.app.dialog(ERROR_TITLE, 30)
+            d.wait_for(lambda: "active" in d.states(box), 5, what="the error box to have the focus")
+            DESKTOP.key("ctrl+q")
+            c.expect_error(OUT_OF_MEMORY)
+            c.answer("Bestätigung", "Nein", says="Die Berechnung abgebrechen?", timeout=5)
+            c.app.check_running()
 
 
 class HeldKey(unittest.TestCase):
@@ -861,6 +944,90 @@ class HeldKey(unittest.TestCase):
             DESKTOP.key("Return")
             c.wait_count("4", 5)
             self.assertEqual(c.lines(), ["     65533"])
+
+    def test_each_held_key_presses_rechne_once_over_short_and_long_inputs(self):
+        # Autorepeat as on a usual desktop: after 660 ms, 25 times a second.
+        # Each computation is announced: a screen reader counts them. After
+        # each hold a click computes AK(1, n), whose words come after every
+        # announcement of the hold.
+        DESKTOP.x("xset", "r", "rate", "660", "25")
+        heard = start_screen_reader(self)
+        inputs = (("3", "3", "AK(3, 3) = 61"), ("4", "2", "AK(4, 2): 19729 Stellen"))
+        with Calculator() as c:
+            for n, (key, (x, y, words), hold) in enumerate(
+                    itertools.product(("Return", "space"), inputs, range(3))):
+                with self.subTest(key=key, x=x, y=y, hold=hold):
+                    c.enter(c.x_box, x)
+                    c.enter(c.y_box, y)
+                    c.focus(c.x_box)
+                    DESKTOP.key("Tab")
+                    d.wait_for(lambda: "focused" in d.states(c.button), 5,
+                               what="Rechne to take the focus")
+                    DESKTOP.x("xdotool", "keydown", key)
+                    time.sleep(1.5)  # the hold itself: some 20 repeats
+                    DESKTOP.x("xdotool", "keyup", key)
+                    c.compute("1", str(n))
+                    after = f"AK(1, {n}) = {n + 2}"
+                    said = []
+                    while not said or said[-1] != after:
+                        said.append(read_line(heard, 30, f"the words of {after}"))
+                    self.assertEqual(said, [words, after])
+
+    def test_each_held_key_presses_rechne_once_on_wayland(self):
+        # Weston runs in a window of the X desktop and passes its keys on to
+        # the program; on Wayland, Qt makes a held key's repeats itself, at
+        # the compositor's rate, and marks them. Each computation is
+        # announced: a screen reader counts them.
+        heard = start_screen_reader(self)
+        runtime = tempfile.mkdtemp(dir=DESKTOP.tmp)
+        os.chmod(runtime, 0o700)
+        env = dict(DESKTOP.app_env(), XDG_RUNTIME_DIR=runtime)
+        weston = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--use-pixman", "--socket=wayland-test",
+             "--width=800", "--height=600", "--idle-time=0", f"--log={runtime}/weston.log"],
+            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, start_new_session=True)
+        self.addCleanup(d._end, weston)
+        output = d.wait_for(lambda: DESKTOP.x("xdotool", "search", "--class", "^Weston Compositor$",
+                                              check=False).split(), 10, what="weston's window")
+        DESKTOP.activate(int(output[0]))
+        program = subprocess.Popen(
+            [PROGRAM], env=dict(env, QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY="wayland-test",
+                                DISPLAY=""),
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        self.addCleanup(d._end, program)
+        window = d.wait_for(lambda: [w for a in d.children(d._Atspi().get_desktop(0))
+                                     if a.get_process_id() == program.pid
+                                     for w in d.children(a)][0], 15, what="the window on the bus")
+        x_box = d.find(window, role="spin button", name="x")
+        y_box = d.find(window, role="spin button", name="y")
+        button = d.find(window, role="push button", name="Rechne")
+
+        def hold(widget, key):
+            widget.get_component_iface().grab_focus()
+            d.wait_for(lambda: "focused" in d.states(widget), 5, what=f"{d.name(widget)} focused")
+            DESKTOP.x("xdotool", "keydown", key)
+            time.sleep(1.5)  # the hold itself
+            DESKTOP.x("xdotool", "keyup", key)
+
+        # The compositor repeats: a held Up steps y from 0 to its maximum.
+        y_box.get_value_iface().set_current_value(0)
+        hold(y_box, "Up")
+        d.wait_for(lambda: d.text(y_box) == "20", 5, what="a held Up to step y to 20")
+        for n, key in enumerate(("Return", "space", "Return")):
+            with self.subTest(key=key, hold=n):
+                x_box.get_value_iface().set_current_value(4)
+                y_box.get_value_iface().set_current_value(2)
+                hold(button, key)
+                x_box.get_value_iface().set_current_value(1)
+                y_box.get_value_iface().set_current_value(n)
+                d.do_action(button, "Press")
+                after = f"AK(1, {n}) = {n + 2}"
+                said = []
+                while not said or said[-1] != after:
+                    said.append(read_line(heard, 30, f"the words of {after}"))
+                self.assertEqual(said, ["AK(4, 2): 19729 Stellen", after])
 
 
 class NoDisplay(unittest.TestCase):

@@ -1,0 +1,3 @@
+#include "KeyRepeat.h"
+
+void sendRepeatsWithoutReleases() {}
