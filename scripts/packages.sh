@@ -21,3 +21,10 @@ cross_core_packages=(libstdc++6 libgmp-dev libgtest-dev libbenchmark-dev)
 # their packages into the build folder.
 cross_unpacked_packages=(libgmp10 libgmpxx4ldbl libgmp-dev libbenchmark1debian libbenchmark-dev)
 cross_window_packages=(qt6-base-dev qt6-base-private-dev libxcb1-dev libxcb-xkb-dev qt6-qpa-plugins)
+
+# scripts/build-package: what makes the Debian package, beside its build
+# dependencies, which apt-get build-dep installs from debian/control; and
+# scripts/test-package: what checks it.
+package_build_packages=(dpkg-dev debhelper build-essential git)
+package_test_packages=(lintian autopkgtest reprotest diffoscope-minimal faketime disorderfs sudo locales-all
+    desktop-file-utils appstream binutils xvfb xauth xdotool)

@@ -794,7 +794,9 @@ class WindowTest : public QObject, private WindowFixture {
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 1);
         const QString written = QString::fromUtf8(process.readAllStandardError());
-        QVERIFY2(written.endsWith("\nZu wenig Arbeitsspeicher.\n"), qPrintable(written));
+        // Qt may or may not have written warnings before it, depending on the
+        // environment: the text is the last line, or the only one.
+        QVERIFY2(("\n" + written).endsWith("\nZu wenig Arbeitsspeicher.\n"), qPrintable(written));
     }
 
     // AK(4, 3) fails after eight calls, without a progress step: a close

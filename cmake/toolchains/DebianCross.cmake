@@ -14,7 +14,6 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${ackermann_gnu_type}-gcc)
 set(CMAKE_CXX_COMPILER ${ackermann_gnu_type}-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE ${ackermann_multiarch})
-set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${ackermann_debian_arch})
 # dpkg-buildflags gives the hardening flags of the target.
 set(ENV{DEB_HOST_ARCH} ${ackermann_debian_arch})
 
