@@ -251,8 +251,10 @@ def _die_with_parent():
     ctypes.CDLL("libc.so.6", use_errno=True).prctl(_PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
-def _exit_on_sigterm(signum, _frame):
-    raise SystemExit(128 + signum)
+def _stop_on_sigterm(_signum, _frame):
+    # As an interrupt: unittest passes it on, where it takes a SystemExit
+    # for the error of the test at hand and goes on with the next.
+    raise KeyboardInterrupt
 
 
 def _spawn(argv, env, log, **kwargs):
@@ -261,25 +263,36 @@ def _spawn(argv, env, log, **kwargs):
                             preexec_fn=_die_with_parent, **kwargs)
 
 
+def _ended(proc):
+    """Whether proc has ended, left unreaped: until it is reaped, its pid
+    and its group's id are its own."""
+    return os.waitid(os.P_PID, proc.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT) is not None
+
+
 def _end(proc, grace=3.0):
     """Ends proc's whole process group: the bus launcher, for one, has a
-    dbus-daemon of its own below it."""
-    if proc is None:
+    dbus-daemon of its own below it.
+
+    Signals go to the group only while its leader is unreaped. Once reaped,
+    its number is free, and with pids wrapping round in minutes on a busy
+    machine it soon is another group's: another program's of this or
+    another test run, of any user when run as root."""
+    if proc is None or proc.returncode is not None:
         return
     for sig in (signal.SIGTERM, signal.SIGKILL):
         try:
             os.killpg(proc.pid, sig)
         except ProcessLookupError:
-            pass
+            # It has left its group: it alone gets the signal.
+            os.kill(proc.pid, sig)
         try:
-            proc.wait(timeout=grace)
-            # Its children may outlive the leader; they get the same signal.
-            os.killpg(proc.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            return
-        except subprocess.TimeoutExpired:
+            wait_for(lambda: _ended(proc), grace, what=f"pid {proc.pid} to end")
+        except WaitTimeout:
             continue
-        return
+        # Its children may outlive the leader; they get the same end.
+        os.killpg(proc.pid, signal.SIGKILL)
+        break
+    proc.wait()
 
 
 def _run(argv, env, timeout=10.0, check=True):
@@ -396,7 +409,7 @@ class Desktop:
         atexit.register(self.stop)
         if signal.getsignal(signal.SIGTERM) is signal.SIG_DFL:
             # A test run that is told to stop still tears its desktop down.
-            signal.signal(signal.SIGTERM, _exit_on_sigterm)
+            signal.signal(signal.SIGTERM, _stop_on_sigterm)
         try:
             self._start(timeout)
         except BaseException:
@@ -770,8 +783,11 @@ class Desktop:
             print(f"no screenshot: {error}")
         with open(os.path.join(directory, "trees.txt"), "w") as f:
             for app in self._apps:
-                if app.popen.poll() is None:
+                code = app.popen.poll()
+                if code is None:
                     f.write(f"pid {app.pid}:\n{app.tree()}\n\n")
+                else:
+                    f.write(f"pid {app.pid}: ended with {code}\n\n")
         print(f"desktop evidence in {directory}")
 
 
