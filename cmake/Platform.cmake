@@ -31,11 +31,11 @@
 # and the target ackermann_windowing_system, the windowing system's
 # libraries, which the window links.
 
-# First, as a target whose long double cannot hold the long numbers is
+# First, so that a target whose long double cannot hold the long numbers is
 # refused before anything else is looked for.
 include(${CMAKE_CURRENT_LIST_DIR}/LongDouble.cmake)
 
-block(PROPAGATE ACKERMANN_X86_64)
+block()
     include(CheckCXXSourceCompiles)
     set(CMAKE_TRY_COMPILE_CONFIGURATION "${CMAKE_BUILD_TYPE}")
     set(CMAKE_REQUIRED_QUIET ON)
