@@ -26,19 +26,19 @@ std::size_t portableDoublings(long double* x, std::size_t count, std::uint32_t t
     return inFlight::doublings<inFlight::PortableCodec>(x, count, times, shape, scratch);
 }
 
-std::span<const Path> paths() {
-    static const std::vector<Path> all = [] {
-        std::vector<Path> paths{{"portable", portableRow, portableDoublings, nullptr}};
-        const std::span<const Path> platform = platformPaths();
+std::span<const CodePath> paths() {
+    static const std::vector<CodePath> all = [] {
+        std::vector<CodePath> paths{{"portable", portableRow, portableDoublings, nullptr}};
+        const std::span<const CodePath> platform = platformPaths();
         paths.insert(paths.end(), platform.begin(), platform.end());
         return paths;
     }();
     return all;
 }
 
-const Path& chosenPath() {
-    static const Path& chosen = *std::find_if(paths().rbegin(), paths().rend(),
-                                              [](const Path& path) { return !path.lacking; });
+const CodePath& chosenPath() {
+    static const CodePath& chosen = *std::find_if(
+        paths().rbegin(), paths().rend(), [](const CodePath& path) { return !path.whyUnusable; });
     return chosen;
 }
 

@@ -91,7 +91,7 @@ std::size_t quadDoublings(long double* x, std::size_t count, std::uint32_t times
 }
 
 // Checked on whole numbers up to B and on the negative marker's group.
-const char* quadLacking() {
+const char* whyQuadUnusable() {
     for (const std::int64_t value : {0, 1, 2, 499999999, 500000000, 999999999, -1}) {
         const long double element = static_cast<long double>(value);
         long double encoded;
@@ -104,8 +104,8 @@ const char* quadLacking() {
 
 } // namespace
 
-std::span<const Path> platformPaths() {
-    static const Path quad[] = {{"quad", quadRow, quadDoublings, quadLacking()}};
+std::span<const CodePath> platformPaths() {
+    static const CodePath quad[] = {{"quad", quadRow, quadDoublings, whyQuadUnusable()}};
     return quad;
 }
 

@@ -207,7 +207,7 @@ std::size_t groupsOfPowerOfTwo(std::int32_t exponent) {
 // power at a time, in r sized once for the power and the one group more that
 // the doublings write.
 void powerOfTwo(TFeld& r, std::int32_t exponent) {
-    const doubling::Path& path = doubling::chosenPath();
+    const doubling::CodePath& path = doubling::chosenPath();
     const std::size_t bound = groupsOfPowerOfTwo(exponent);
     SetzeZahl(r, 1);
     resize(r, bound + 2);
@@ -227,10 +227,10 @@ void Potenz(TFeld& r, std::uint32_t base, std::int32_t exponent) {
         return;
     }
     SetzeZahl(r, 1);
-    TFeld basis;
-    SetzeZahl(basis, base);
+    TFeld baseNumber;
+    SetzeZahl(baseNumber, base);
     for (std::int32_t i = 0; i < exponent; ++i)
-        Multipliziere(r, r, basis);
+        Multipliziere(r, r, baseNumber);
 }
 
 namespace {
@@ -253,9 +253,9 @@ std::string lowerGroupLine(long double group) {
 
 } // namespace
 
-void Ausgeben(const AppendLine& liste, const TFeld& zahl) {
-    const std::size_t top = zahl.size() - 1;
-    liste(format("%10.0Lf", zahl[top]));
+void Ausgeben(const AppendLine& appendLine, const TFeld& number) {
+    const std::size_t top = number.size() - 1;
+    appendLine(format("%10.0Lf", number[top]));
     for (std::size_t i = top - 1; i >= 1; --i)
-        liste(lowerGroupLine(zahl[i]));
+        appendLine(lowerGroupLine(number[i]));
 }

@@ -106,4 +106,4 @@ using AppendLine = std::function<void(const std::string& line)>;
 // top group right-aligned without leading zeros, every lower group as one
 // blank and nine digits. The lines never depend on the locale. Only appends:
 // lines already in the list stay as they are.
-void Ausgeben(const AppendLine& liste, const TFeld& zahl);
+void Ausgeben(const AppendLine& appendLine, const TFeld& number);
