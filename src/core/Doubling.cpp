@@ -3,11 +3,13 @@
 #include "DoublingInFlight.h"
 
 #include <algorithm>
+#include <cassert>
 #include <vector>
 
 namespace doubling {
 
 unsigned portableRow(long double* r, const long double* a, std::size_t count, unsigned carry) {
+    assert(carry <= 1);
     // Indexed by 2 * carry out + carry in; exact in a double.
     static constexpr double added[4] = {0, 1, -double{groupBase}, -double{groupBase} + 1};
     // Two groups a round share one load of B / 2 onto the x87 stack.

@@ -16,6 +16,7 @@
 #include "LangZahlRechnen.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -88,7 +89,9 @@ const CodePath& chosenPath();
 
 // The row of the product a * 2 on the chosen path; returns its final carry.
 inline unsigned doubleRow(long double* r, const long double* a, std::size_t count) {
-    return chosenPath().row(r, a, count, 0);
+    const unsigned carry = chosenPath().row(r, a, count, 0);
+    assert(carry <= 1);
+    return carry;
 }
 
 // The scratch of the doublings, in groups, for a number that they take up

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -64,6 +65,7 @@ constexpr std::uint64_t integerBit = std::uint64_t{1} << 48;
 }
 
 unsigned quadRow(long double* r, const long double* a, std::size_t count, unsigned carry) {
+    assert(carry <= 1);
     for (std::size_t g = 0; g < count; ++g) {
         const std::int64_t x = decode(a + g);
         const std::int64_t out = x >= groupBase / 2;
