@@ -42,12 +42,12 @@ struct Shape {
     std::size_t blockGroups;
 };
 
-// The shape that Potenz takes on every path. In the benchmark (see the
-// README), sweeps of 29 doublings over blocks of 128 to 4096 groups took
-// the same time within the noise, on x86-64 and under qemu-user on arm64,
-// and fewer took longer: 29 reads and writes the elements the fewest
-// times, and 512 groups, 2 KB as 32-bit integers, stay in any first-level
-// cache.
+// The shape that Potenz takes on every path. In the benchmark (see
+// docs/benchmark.md), sweeps of 29 doublings over blocks of 128 to 4096
+// groups took the same time within the noise, on x86-64 and under qemu-user
+// on arm64, and fewer took longer: 29 reads and writes the elements the
+// fewest times, and 512 groups, 2 KB as 32-bit integers, stay in any
+// first-level cache.
 inline constexpr Shape potenzShape{maxInFlight, 512};
 
 // Doubles the `count` groups at x, each from 0 to B - 1, `times` times in

@@ -37,9 +37,9 @@ constexpr std::uint64_t bias = 16383;
 constexpr std::uint64_t fraction = (std::uint64_t{1} << 48) - 1;
 constexpr std::uint64_t integerBit = std::uint64_t{1} << 48;
 
-// decode and encode are inlined into the row: left as calls, as GCC leaves
-// them on mips64el, with unaligned loads and stores, they take the row's
-// passes of 2^65536 from 0.028 to 0.20 of the reference under qemu.
+// decode and encode are inlined into the row, with aligned loads and
+// stores: GCC leaves them as calls on mips64el, with unaligned ones, which
+// makes the row several times slower (see docs/benchmark.md).
 
 // The whole number that an element holds, for magnitudes below 2^49. For
 // zero the shift is capped at 63, which takes off the integer bit as well.
