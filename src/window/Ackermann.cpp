@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -57,9 +58,8 @@ bool isButtonKey(int key) {
 } // namespace
 
 TAcker::TAcker(QWidget* parent)
-    : QWidget(parent), Halt([] { std::exit(0); }),
-      rechner({[] { QCoreApplication::processEvents(); },
-               [this](const std::string& count) { showCount(count); }}),
+    : QWidget(parent), rechner({[] { QCoreApplication::processEvents(); },
+                                [this](const std::string& count) { showCount(count); }}),
       errorBox(QMessageBox::Critical, applicationTitle(), QString()) {
     nameTheDesktopEntry();
     ui.setupUi(this);
@@ -186,6 +186,10 @@ void TAcker::closeEvent(QCloseEvent* event) {
         return;
     }
     event->setAccepted(FormCloseQuery());
+}
+
+void TAcker::Halt() {
+    std::exit(0);
 }
 
 bool TAcker::FormCloseQuery() {

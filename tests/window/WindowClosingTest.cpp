@@ -34,13 +34,13 @@ struct SessionManager {
 
 // A way to ask the window to close, and whether it did: a close request, or
 // the end of the desktop session, which goes on unless the window cancels it.
-using CloseWay = bool (*)(TAcker*);
+using CloseWay = bool (*)(TestWindow*);
 
-bool closeRequest(TAcker* window) {
+bool closeRequest(TestWindow* window) {
     return window->close();
 }
 
-bool sessionEnd(TAcker* window) {
+bool sessionEnd(TestWindow* window) {
     SessionManager manager;
     window->commitData(manager);
     return !manager.cancelled;
@@ -124,7 +124,7 @@ class WindowClosingTest : public WindowTestCase {
         QFETCH(Dialogs, boxes);
         DialogAnswerer answerer({answer, closeWarning});
         const bool closed = way(window.get());
-        QCOMPARE(this->halts, halts);
+        QCOMPARE(window->halts, halts);
         QCOMPARE(closed, halts > 0);
         QCOMPARE(answerer.shown, boxes);
     }
@@ -137,7 +137,7 @@ class WindowClosingTest : public WindowTestCase {
         window->commitData(manager);
         QVERIFY(!manager.cancelled);
         QCOMPARE(unexpectedDialogs->shown, Dialogs{});
-        QCOMPARE(halts, 0);
+        QCOMPARE(window->halts, 0);
     }
 
     // AK(4, 3) fails after eight calls, without a progress step: a close
@@ -167,7 +167,7 @@ class WindowClosingTest : public WindowTestCase {
         compute("4", "3");
         QCOMPARE(answerer.shown, boxes);
         QCOMPARE(boxesOpenAtTheQuestion, 1);
-        QCOMPARE(this->halts, halts);
+        QCOMPARE(window->halts, halts);
     }
 
     // A click while the error box is open, as a screen reader's press of the
@@ -303,7 +303,7 @@ class WindowClosingTest : public WindowTestCase {
         target->setFocus(Qt::TabFocusReason);
         QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(answerer.shown, boxes);
-        QCOMPARE(this->halts, halts);
+        QCOMPARE(window->halts, halts);
         // The test's end returns, and the window closes then.
         QCOMPARE(window->isVisible(), halts == 0);
     }

@@ -93,11 +93,10 @@ class WindowComputingTest : public WindowTestCase {
     // memory, or one that comes while the box is open, goes to standard
     // error. The window works on, and the box shows the next error.
     void reportNeverFails_data() {
-        QTest::addColumn<std::function<void()>>("beforeTheBox");
+        QTest::addColumn<bool>("boxFails");
         QTest::addColumn<DialogAnswerer::Action>("firstAnswer");
         QTest::addColumn<QString>("written");
         QTest::addColumn<Dialogs>("boxes");
-        const std::function<void()> noMemory = [] { throw std::bad_alloc(); }, shows = [] {};
         const DialogAnswerer::Action ok = DialogAnswerer::press("OK");
         // A click that comes while the box is open, as a screen reader's
         // press of the button does, runs a computation that fails.
@@ -110,24 +109,24 @@ class WindowComputingTest : public WindowTestCase {
         const Dialogs once{errorBox("Stack-Überlauf.")}, twice{once[0], once[0]};
         struct Case {
             const char* name;
-            std::function<void()> beforeTheBox;
+            bool boxFails;
             DialogAnswerer::Action firstAnswer;
             QString written;
             Dialogs boxes;
         };
         const Case cases[] = {
-            {"the box cannot show", noMemory, ok, "Stack-Überlauf.\n", once},
-            {"while the box is open", shows, clickWhileOpen, "Zu wenig Arbeitsspeicher.\n", twice},
+            {"the box cannot show", true, ok, "Stack-Überlauf.\n", once},
+            {"while the box is open", false, clickWhileOpen, "Zu wenig Arbeitsspeicher.\n", twice},
         };
         for (const Case& c : cases)
-            QTest::newRow(c.name) << c.beforeTheBox << c.firstAnswer << c.written << c.boxes;
+            QTest::newRow(c.name) << c.boxFails << c.firstAnswer << c.written << c.boxes;
     }
     void reportNeverFails() {
-        QFETCH(std::function<void()>, beforeTheBox);
+        QFETCH(bool, boxFails);
         QFETCH(DialogAnswerer::Action, firstAnswer);
         QFETCH(QString, written);
         QFETCH(Dialogs, boxes);
-        window->beforeErrorBox = beforeTheBox;
+        window->errorBoxFails = boxFails;
         DialogAnswerer answerer({firstAnswer, DialogAnswerer::press("OK")});
         {
             StandardError standardError;
@@ -136,7 +135,7 @@ class WindowComputingTest : public WindowTestCase {
         }
         QVERIFY(!QApplication::overrideCursor());
 
-        window->beforeErrorBox = [] {};
+        window->errorBoxFails = false;
         compute("5", "1");
         QCOMPARE(answerer.shown, boxes);
         compute("4", "1");
@@ -169,7 +168,7 @@ class WindowComputingTest : public WindowTestCase {
             fail(window.get());
             QCOMPARE(standardError.text(), QString("Zu wenig Arbeitsspeicher.\n"));
         }
-        QCOMPARE(std::exchange(endsOnError, 0), 1);
+        QCOMPARE(std::exchange(application()->endsOnError, 0), 1);
         QCOMPARE(unexpectedDialogs->shown, Dialogs{});
     }
 

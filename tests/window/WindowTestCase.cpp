@@ -72,18 +72,15 @@ void WindowTestCase::initTestCase() {
 }
 
 void WindowTestCase::init() {
-    halts = 0;
-    endsOnError = 0;
-    application()->endOnError = [this] { ++endsOnError; };
+    application()->endsOnError = 0;
     openWindow();
-    window->Halt = [this] { ++halts; };
     counting = std::make_unique<QObject>();
 }
 
 void WindowTestCase::cleanup() {
     counting.reset();
-    window->Halt = [] {};
     closeWindow();
     QVERIFY(!QApplication::overrideCursor());
-    QVERIFY2(endsOnError == 0, "the program ended for an error that left an event handler");
+    QVERIFY2(application()->endsOnError == 0,
+             "the program ended for an error that left an event handler");
 }

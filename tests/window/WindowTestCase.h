@@ -53,16 +53,26 @@ class StandardError {
     int saved;
 };
 
+// The program's application object, with its end after an error that
+// leaves an event handler counted instead of carried out.
+class TestApplication : public TApplication {
+  public:
+    using TApplication::TApplication;
+
+    int endsOnError = 0;
+
+  protected:
+    void endOnError() override { ++endsOnError; }
+};
+
 // The window made, shown and active before each test function, and gone
-// after it; the program's end after a confirmed close, and its end after an
-// error that leaves an event handler, counted. A test that ends the program
-// for such an error without expecting it fails.
+// after it. A test that ends the program for an error that leaves an event
+// handler without expecting it fails.
 class WindowTestCase : public QObject, protected WindowFixture {
     Q_OBJECT
 
   protected:
-    int halts = 0;
-    int endsOnError = 0;
+    static TestApplication* application() { return static_cast<TestApplication*>(qApp); }
 
     // The number of computations from now to the end of the test, counted
     // as each empties the list.
@@ -73,8 +83,6 @@ class WindowTestCase : public QObject, protected WindowFixture {
     // Ends the count of computations with the test, before the list goes.
     std::unique_ptr<QObject> counting;
 
-    static TApplication* application() { return static_cast<TApplication*>(qApp); }
-
   private slots:
     void initTestCase();
     void init();
@@ -82,10 +90,11 @@ class WindowTestCase : public QObject, protected WindowFixture {
 };
 
 // Runs the test object's functions under the program's own application
-// object, which ends the program on an error that leaves any event handler.
+// object, which ends the program on an error that leaves any event handler:
+// here it counts the end.
 template <class Test>
 int runWindowTest(int argc, char** argv) {
-    TApplication application(argc, argv);
+    TestApplication application(argc, argv);
     application.setAttribute(Qt::AA_Use96Dpi, true);
     Test test;
     return QTest::qExec(&test, argc, argv);
