@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -64,6 +65,7 @@ constexpr std::uint64_t integerBit = std::uint64_t{1} << 48;
 }
 
 unsigned quadRow(long double* r, const long double* a, std::size_t count, unsigned carry) {
+    assert(carry <= 1);
     for (std::size_t g = 0; g < count; ++g) {
         const std::int64_t x = decode(a + g);
         const std::int64_t out = x >= groupBase / 2;
@@ -91,7 +93,7 @@ std::size_t quadDoublings(long double* x, std::size_t count, std::uint32_t times
 }
 
 // Checked on whole numbers up to B and on the negative marker's group.
-const char* quadLacking() {
+const char* whyQuadUnusable() {
     for (const std::int64_t value : {0, 1, 2, 499999999, 500000000, 999999999, -1}) {
         const long double element = static_cast<long double>(value);
         long double encoded;
@@ -104,8 +106,8 @@ const char* quadLacking() {
 
 } // namespace
 
-std::span<const Path> platformPaths() {
-    static const Path quad[] = {{"quad", quadRow, quadDoublings, quadLacking()}};
+std::span<const CodePath> platformPaths() {
+    static const CodePath quad[] = {{"quad", quadRow, quadDoublings, whyQuadUnusable()}};
     return quad;
 }
 

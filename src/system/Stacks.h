@@ -30,7 +30,7 @@ inline constexpr std::size_t drawingThreadSize = 512 * 1024;
 // - at most 256 KiB, from a stack of 768 KiB on: four times what a step
 //   needs is margin enough, and more would only take depth from the
 //   recursion.
-constexpr std::size_t reserve(std::size_t stackSize) {
+constexpr std::size_t headroom(std::size_t stackSize) {
     constexpr std::size_t floor = 128 * 1024, cap = 256 * 1024;
     return std::clamp(stackSize / 3, floor, cap);
 }

@@ -50,7 +50,7 @@ class TAcker : public QWidget {
     // The evaluator, whose count a test moves on to just below a progress
     // step: within the boxes' ranges no computation that reaches one
     // completes.
-    Evaluator& evaluator() { return rechner; }
+    Evaluator evaluator;
 
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,7 +69,6 @@ class TAcker : public QWidget {
     bool isRepeatOnRechne(QObject* watched, QEvent* event);
 
     Ui::Ackermann ui;
-    Evaluator rechner;
     QMessageBox errorBox;
     // While the error box of a computation is open, a close request is noted
     // in closeRequested, to be asked once the box is answered.

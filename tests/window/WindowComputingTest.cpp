@@ -199,7 +199,7 @@ class WindowComputingTest : public WindowTestCase {
         QMetaObject::Connection preset;
         preset = connect(list()->model(), &QAbstractItemModel::modelReset, this, [&] {
             disconnect(preset);
-            window->evaluator().Zaehler = 9997;
+            window->evaluator.Zaehler = 9997;
         });
         Qt::CursorShape duringOuter = Qt::ArrowCursor;
         bool normalAfterNested = false;
