@@ -28,8 +28,14 @@
 #   ACKERMANN_CLOSE_REQUEST_UNIT     src/window: the window manager's close
 #                                    requests
 #   ACKERMANN_KEY_REPEAT_UNIT        src/window: a held key's repeats
+#   ACKERMANN_WINDOW_MANAGER_UNIT    tests/window: the window manager's
+#                                    close request, which a test sends
+#   ACKERMANN_REFUSING_HEAP_UNIT     tests/errors: a heap that refuses, in
+#                                    the place of the C library's; none
+#                                    where it has no place to take, and its
+#                                    test is not built
 # and the target ackermann_windowing_system, the windowing system's
-# libraries, which the window links.
+# libraries, which the window and its tests link.
 
 # First, so that a target whose long double cannot hold the long numbers is
 # refused before anything else is looked for.
@@ -96,13 +102,16 @@ else()
 endif()
 
 # On X11, xcb shows the window manager's close requests and the keys that
-# Qt drops, and XKB sends a held key's repeats without releases.
+# Qt drops, and XKB sends a held key's repeats without releases. The
+# window's tests send close requests through xcb as well.
 if(ACKERMANN_X11)
     set(ACKERMANN_CLOSE_REQUEST_UNIT CloseRequestX11.cpp)
     set(ACKERMANN_KEY_REPEAT_UNIT KeyRepeatX11.cpp)
+    set(ACKERMANN_WINDOW_MANAGER_UNIT WindowManagerX11.cpp)
 else()
     set(ACKERMANN_CLOSE_REQUEST_UNIT CloseRequestNone.cpp)
     set(ACKERMANN_KEY_REPEAT_UNIT KeyRepeatNone.cpp)
+    set(ACKERMANN_WINDOW_MANAGER_UNIT WindowManagerNone.cpp)
 endif()
 if(ACKERMANN_WINDOW)
     add_library(ackermann_windowing_system INTERFACE)
@@ -111,10 +120,21 @@ if(ACKERMANN_WINDOW)
     endif()
 endif()
 
+# The tests' heap that refuses takes malloc's place and calls glibc's
+# allocator by the names that glibc keeps for such stand-ins; under a
+# sanitizer, whose allocator holds that place already, there is none.
+set(ACKERMANN_REFUSING_HEAP_UNIT "")
+if(ACKERMANN_GLIBC AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+    set(ACKERMANN_REFUSING_HEAP_UNIT RefusingHeapGlibc.cpp)
+endif()
+
 set(units ${ACKERMANN_DOUBLING_UNITS} ${ACKERMANN_ADDRESS_SPACE_UNIT} ${ACKERMANN_STACKS_UNIT}
     ${ACKERMANN_FILE_SIZE_LIMIT_UNIT} ${ACKERMANN_RUNNING_PROGRAM_UNIT})
 if(ACKERMANN_WINDOW)
     list(APPEND units ${ACKERMANN_CLOSE_REQUEST_UNIT} ${ACKERMANN_KEY_REPEAT_UNIT})
+endif()
+if(BUILD_TESTING AND ACKERMANN_WINDOW)
+    list(APPEND units ${ACKERMANN_WINDOW_MANAGER_UNIT} ${ACKERMANN_REFUSING_HEAP_UNIT})
 endif()
 list(FILTER units INCLUDE REGEX "[.]cpp$")
 list(JOIN units " " units)
