@@ -53,10 +53,10 @@ void multiply(TFeld& r, TFeld a, TFeld b) {
 
 void power(TFeld& r, std::uint32_t base, std::int32_t exponent) {
     SetzeZahl(r, 1);
-    TFeld basis;
-    SetzeZahl(basis, base);
+    TFeld baseNumber;
+    SetzeZahl(baseNumber, base);
     for (std::int32_t i = 0; i < exponent; ++i)
-        multiply(r, r, basis);
+        multiply(r, r, baseNumber);
 }
 
 } // namespace reference
@@ -123,7 +123,8 @@ void DoublingPasses(benchmark::State& state, doubling::Row row) {
 
 // The 65536 doublings of Potenz(2, 65536) on one path alone, in flight in
 // the given shape, in an array that holds the full length from the start.
-void DoublingsInFlight(benchmark::State& state, const doubling::Path& path, doubling::Shape shape) {
+void DoublingsInFlight(benchmark::State& state, const doubling::CodePath& path,
+                       doubling::Shape shape) {
     std::vector<std::int32_t> scratch(doubling::scratchGroups(shape, 2193));
     for (auto _ : state) {
         TFeld power(2196);
@@ -137,9 +138,9 @@ void DoublingsInFlight(benchmark::State& state, const doubling::Path& path, doub
 // A row per path of this build, and in the context the path taken and why
 // the others are not there.
 void registerDoublingPaths() {
-    for (const doubling::Path& path : doubling::paths()) {
-        if (path.lacking) {
-            benchmark::AddCustomContext(std::string("Doubling/") + path.name, path.lacking);
+    for (const doubling::CodePath& path : doubling::paths()) {
+        if (path.whyUnusable) {
+            benchmark::AddCustomContext(std::string("Doubling/") + path.name, path.whyUnusable);
             continue;
         }
         benchmark::RegisterBenchmark((std::string("Doubling/") + path.name).c_str(), DoublingPasses,
@@ -156,8 +157,8 @@ void registerDoublingPaths() {
 // can take in the shapes from which Potenz's was chosen, named
 // Shape/path/doublings in flight/groups a block.
 void registerShapes() {
-    for (const doubling::Path& path : doubling::paths()) {
-        if (path.lacking)
+    for (const doubling::CodePath& path : doubling::paths()) {
+        if (path.whyUnusable)
             continue;
         for (const unsigned inFlight : {4u, 8u, 12u, 16u, 20u, 24u, 29u})
             for (const std::size_t blockGroups : {64u, 128u, 256u, 512u, 1024u, 2048u, 4096u}) {

@@ -1,9 +1,10 @@
 # The long numbers take the floor of a quotient by adding and taking off
 # 1.5 * 2^(d - 1) for the d significand bits of long double (floorOfQuotient
 # in LangZahlRechnen.cpp), which holds only under IEEE rounding: a compiler
-# allowed to reassociate floating-point arithmetic folds the two steps away, and products come out wrong, 3 * 3 as 0. So a
-# build whose flags allow it is refused here, with the flag that does;
-# LangZahlRechnen.cpp stops with an #error where flags reach it otherwise.
+# allowed to reassociate floating-point arithmetic folds the two steps away,
+# and products come out wrong, 3 * 3 as 0. So a build whose flags allow it
+# is refused here, with the flag that does; LangZahlRechnen.cpp stops with
+# an #error where flags reach it otherwise.
 block()
     include(CheckCXXSourceCompiles)
     set(CMAKE_TRY_COMPILE_CONFIGURATION "${CMAKE_BUILD_TYPE}")

@@ -16,6 +16,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -69,62 +70,136 @@ QPainterPath brace(qreal left, qreal top, qreal width, qreal bottom, int pen) {
     return path;
 }
 
+// The definition's text: the left-hand side, the three cases with their
+// conditions, and the domain, whose set symbol is drawn apart.
+const QString lhs = "AK(x, y) =";
+const QStringList cases = {"y +1", "AK(x " + minus + "1, 1)",
+                           "AK(x " + minus + "1, AK(x, y " + minus + "1))"};
+const QStringList conditions = {"wenn x = 0", "wenn y = 0", "sonst"};
+const QString domainVars = "x, y";
+
+// Horizontal positions as fractions of the font size, so the layout keeps
+// its proportions at whatever size fits.
+constexpr qreal braceWidth = 0.6;
+constexpr qreal braceGap = 0.25;
+constexpr qreal columnGap = 0.7;
+constexpr qreal symbolGap = 0.2;
+
+// The families of the text and of the set symbols, and the name of the set:
+// Liberation Serif lacks the set symbols, so they come from a font that has
+// them, and without a double-struck N in any, a plain N stands for it.
+struct Fonts {
+    QString text;
+    QString symbol;
+    QString setName;
+};
+
+Fonts pickFonts() {
+    Fonts fonts;
+    fonts.text = pickFamily({"Liberation Serif", "DejaVu Serif", "Nimbus Roman"}, "AKwenn" + minus);
+    fonts.symbol = pickFamily({fonts.text, "DejaVu Serif", "Nimbus Roman"}, elementOf + naturals);
+    fonts.setName = naturals;
+    if (fonts.symbol.isEmpty()) {
+        fonts.symbol = pickFamily({fonts.text, "DejaVu Serif", "Nimbus Roman"}, elementOf);
+        fonts.setName = "N";
+    }
+    return fonts;
+}
+
+// The font size and where each column of the picture starts; `right` is
+// where the domain ends.
+struct Columns {
+    int pixels;
+    qreal lhsX, braceX, casesX, conditionsX, domainX, right;
+};
+
+Columns columnsAt(const Fonts& fonts, int pixels, qreal margin) {
+    const QFontMetricsF text(pixelFont(fonts.text, pixels));
+    const QFontMetricsF symbol(pixelFont(fonts.symbol, pixels));
+    qreal widestCase = 0;
+    for (const QString& c : cases)
+        widestCase = std::max(widestCase, text.horizontalAdvance(c));
+    Columns columns{pixels, margin, 0, 0, 0, 0, 0};
+    columns.braceX = margin + text.horizontalAdvance(lhs) + pixels * braceGap;
+    columns.casesX = columns.braceX + pixels * (braceWidth + braceGap);
+    columns.conditionsX = columns.casesX + widestCase + pixels * columnGap;
+    columns.domainX =
+        columns.conditionsX + text.horizontalAdvance(conditions[1]) + pixels * columnGap;
+    columns.right = columns.domainX + text.horizontalAdvance(domainVars) +
+                    symbol.horizontalAdvance(elementOf + fonts.setName) + 2 * pixels * symbolGap;
+    return columns;
+}
+
+// The columns at the largest size at which the widest line still fits the
+// width, with what is left over spread evenly to both sides.
+Columns fittedColumns(const Fonts& fonts, int scale, int width, qreal margin) {
+    int pixels = 14 * scale;
+    Columns columns = columnsAt(fonts, pixels, margin);
+    while (columns.right > width - margin && pixels > 9 * scale)
+        columns = columnsAt(fonts, --pixels, margin);
+    const qreal shift = std::floor((width - margin - columns.right) / 2);
+    for (qreal* x :
+         {&columns.lhsX, &columns.braceX, &columns.casesX, &columns.conditionsX, &columns.domainX})
+        *x += shift;
+    return columns;
+}
+
+// Whole-pixel positions keep the hinted glyphs sharp; the block of three
+// lines is centred on the visible ink from cap height to descender.
+std::array<qreal, 3> baselinesOf(const QFontMetricsF& metrics, int pixels, int height) {
+    const qreal step = std::round(pixels * 1.85);
+    const qreal inkHeight = 2 * step + metrics.capHeight() + metrics.descent();
+    const qreal first = std::round((height - inkHeight) / 2 + metrics.capHeight());
+    return {first, first + step, first + 2 * step};
+}
+
+void drawLines(QPainter& painter, const Fonts& fonts, const Columns& columns,
+               const std::array<qreal, 3>& baselines) {
+    const QFont text = pixelFont(fonts.text, columns.pixels);
+    const QFont symbol = pixelFont(fonts.symbol, columns.pixels);
+    painter.setFont(text);
+    painter.drawText(QPointF(std::round(columns.lhsX), baselines[1]), lhs);
+    for (int i = 0; i < 3; ++i) {
+        painter.drawText(QPointF(std::round(columns.casesX), baselines[i]), cases[i]);
+        painter.drawText(QPointF(std::round(columns.conditionsX), baselines[i]), conditions[i]);
+    }
+    const qreal gap = columns.pixels * symbolGap;
+    qreal x = std::round(columns.domainX);
+    painter.drawText(QPointF(x, baselines[1]), domainVars);
+    x = std::round(x + QFontMetricsF(text).horizontalAdvance(domainVars) + gap);
+    painter.setFont(symbol);
+    painter.drawText(QPointF(x, baselines[1]), elementOf);
+    x = std::round(x + QFontMetricsF(symbol).horizontalAdvance(elementOf) + gap);
+    painter.drawText(QPointF(x, baselines[1]), fonts.setName);
+}
+
+// The brace from the cap height of the first line to the descender of the
+// last, in a pen of `scale` pixels.
+void drawBrace(QPainter& painter, const Columns& columns, const QFontMetricsF& metrics,
+               const std::array<qreal, 3>& baselines, int scale) {
+    painter.setPen(QPen(Qt::black, scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    const qreal top = baselines[0] - metrics.capHeight() - scale;
+    const qreal bottom = baselines[2] + metrics.descent();
+    painter.drawPath(brace(columns.braceX, top, columns.pixels * braceWidth, bottom, scale));
+}
+
+// Qt saves a palette running from black to white as a greyscale PNG; one
+// running from white to black stays a palette PNG.
+QImage withGreyPalette(const QImage& image) {
+    QList<QRgb> greys;
+    for (int i = 255; i >= 0; --i)
+        greys.append(qRgb(i, i, i));
+    return image.convertToFormat(QImage::Format_Indexed8, greys, Qt::ThresholdDither);
+}
+
 // The picture at `scale` times 300 × 75 pixels: each size is laid out afresh
 // at its own font size, so that the hinted glyphs stay sharp.
 QImage drawDefinition(int scale) {
     const int width = 300 * scale;
     const int height = 75 * scale;
-    const qreal margin = 2 * scale;
-
-    const QString textFamily =
-        pickFamily({"Liberation Serif", "DejaVu Serif", "Nimbus Roman"}, "AKwenn" + minus);
-    // Liberation Serif lacks the set symbols, so they come from a font that has them.
-    QString symbolFamily =
-        pickFamily({textFamily, "DejaVu Serif", "Nimbus Roman"}, elementOf + naturals);
-    QString setName = naturals;
-    if (symbolFamily.isEmpty()) {
-        symbolFamily = pickFamily({textFamily, "DejaVu Serif", "Nimbus Roman"}, elementOf);
-        setName = "N";
-    }
-
-    const QString lhs = "AK(x, y) =";
-    const QStringList cases = {"y +1", "AK(x " + minus + "1, 1)",
-                               "AK(x " + minus + "1, AK(x, y " + minus + "1))"};
-    const QStringList conditions = {"wenn x = 0", "wenn y = 0", "sonst"};
-    const QString domainVars = "x, y";
-
-    // Horizontal positions as fractions of the font size, so the layout keeps
-    // its proportions at whatever size fits.
-    const qreal braceWidth = 0.6;
-    const qreal braceGap = 0.25;
-    const qreal columnGap = 0.7;
-    const qreal symbolGap = 0.2;
-
-    // The largest size at which the widest line still fits the picture.
-    int pixels = 14 * scale;
-    qreal braceX, casesX, conditionsX, domainX, right;
-    for (;; --pixels) {
-        const QFontMetricsF text(pixelFont(textFamily, pixels));
-        const QFontMetricsF symbol(pixelFont(symbolFamily, pixels));
-        qreal widestCase = 0;
-        for (const QString& c : cases)
-            widestCase = std::max(widestCase, text.horizontalAdvance(c));
-        braceX = margin + text.horizontalAdvance(lhs) + pixels * braceGap;
-        casesX = braceX + pixels * (braceWidth + braceGap);
-        conditionsX = casesX + widestCase + pixels * columnGap;
-        domainX = conditionsX + text.horizontalAdvance(conditions[1]) + pixels * columnGap;
-        right = domainX + text.horizontalAdvance(domainVars) +
-                symbol.horizontalAdvance(elementOf + setName) + 2 * pixels * symbolGap;
-        if (right <= width - margin || pixels <= 9 * scale)
-            break;
-    }
-
-    // Spread what is left over evenly to both sides.
-    const qreal shift = std::floor((width - margin - right) / 2);
-    braceX += shift;
-    casesX += shift;
-    conditionsX += shift;
-    domainX += shift;
+    const Fonts fonts = pickFonts();
+    const Columns columns = fittedColumns(fonts, scale, width, 2 * scale);
 
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -132,48 +207,15 @@ QImage drawDefinition(int scale) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(Qt::black);
-    const QFont text = pixelFont(textFamily, pixels);
-    const QFont symbol = pixelFont(symbolFamily, pixels);
-    const QFontMetricsF metrics(text);
-    const QFontMetricsF symbolMetrics(symbol);
-
-    // Whole-pixel positions keep the hinted glyphs sharp; the block of three
-    // lines is centred on the visible ink from cap height to descender.
-    const qreal step = std::round(pixels * 1.85);
-    const qreal inkHeight = 2 * step + metrics.capHeight() + metrics.descent();
-    const qreal firstBaseline = std::round((height - inkHeight) / 2 + metrics.capHeight());
-    const qreal baselines[3] = {firstBaseline, firstBaseline + step, firstBaseline + 2 * step};
-
-    painter.setFont(text);
-    painter.drawText(QPointF(std::round(margin + shift), baselines[1]), lhs);
-    for (int i = 0; i < 3; ++i) {
-        painter.drawText(QPointF(std::round(casesX), baselines[i]), cases[i]);
-        painter.drawText(QPointF(std::round(conditionsX), baselines[i]), conditions[i]);
-    }
-    qreal x = std::round(domainX);
-    painter.drawText(QPointF(x, baselines[1]), domainVars);
-    x = std::round(x + metrics.horizontalAdvance(domainVars) + pixels * symbolGap);
-    painter.setFont(symbol);
-    painter.drawText(QPointF(x, baselines[1]), elementOf);
-    x = std::round(x + symbolMetrics.horizontalAdvance(elementOf) + pixels * symbolGap);
-    painter.drawText(QPointF(x, baselines[1]), setName);
-
-    painter.setPen(QPen(Qt::black, scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    const qreal braceTop = baselines[0] - metrics.capHeight() - scale;
-    const qreal braceBottom = baselines[2] + metrics.descent();
-    painter.drawPath(brace(braceX, braceTop, pixels * braceWidth, braceBottom, scale));
+    const QFontMetricsF metrics(pixelFont(fonts.text, columns.pixels));
+    const std::array<qreal, 3> baselines = baselinesOf(metrics, columns.pixels, height);
+    drawLines(painter, fonts, columns, baselines);
+    drawBrace(painter, columns, metrics, baselines, scale);
     painter.end();
 
-    QTextStream(stdout) << "FiboBild " << width << " x " << height << ": " << textFamily << " and "
-                        << symbolFamily << ", " << pixels << " px\n";
-
-    // Qt saves a palette running from black to white as a greyscale PNG; one
-    // running from white to black stays a palette PNG.
-    QList<QRgb> greys;
-    for (int i = 255; i >= 0; --i)
-        greys.append(qRgb(i, i, i));
-    return image.convertToFormat(QImage::Format_Indexed8, greys, Qt::ThresholdDither);
+    QTextStream(stdout) << "FiboBild " << width << " x " << height << ": " << fonts.text << " and "
+                        << fonts.symbol << ", " << columns.pixels << " px\n";
+    return withGreyPalette(image);
 }
 
 // The chip is laid out on a 32 × 32 grid with whole-unit shapes, so the 32

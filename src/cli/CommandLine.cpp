@@ -20,15 +20,15 @@
 
 namespace {
 
-// An input of AK on the command line.
-struct Input {
+// An operand of AK on the command line: its name and its largest value.
+struct Operand {
     const char* name;
     std::uint32_t max;
 };
-constexpr Input inputX{"X", 10}, inputY{"Y", 20};
+constexpr Operand operandX{"X", 10}, operandY{"Y", 20};
 
 // The caption that stands beside the count in the window.
-constexpr char tiefeCaption[] = "Rekursionstiefe";
+constexpr char countCaption[] = "Rekursionstiefe";
 
 constexpr char helpText[] = R"(Aufruf: ackermann [--liste] [--] X Y
    oder: ackermann -h | --help | -v | --version
@@ -111,8 +111,8 @@ std::optional<std::uint32_t> wholeNumberUpTo(std::string_view text, std::uint32_
     return value;
 }
 
-std::string range(const Input& input) {
-    return "von 0 bis " + std::to_string(input.max);
+std::string range(const Operand& operand) {
+    return "von 0 bis " + std::to_string(operand.max);
 }
 
 int usageError(const std::string& line) {
@@ -130,19 +130,19 @@ std::string needsAValue(std::string_view option) {
     return "Die Qt-Option " + quoted(option) + " braucht einen Wert";
 }
 
-std::string missingInputs(std::size_t given) {
+std::string missingOperands(std::size_t given) {
     if (given == 0)
-        return "Es fehlen X und Y: ganze Zahlen " + range(inputX) + " und " + range(inputY);
-    return "Es fehlt Y: eine ganze Zahl " + range(inputY);
+        return "Es fehlen X und Y: ganze Zahlen " + range(operandX) + " und " + range(operandY);
+    return "Es fehlt Y: eine ganze Zahl " + range(operandY);
 }
 
 std::string oneTooMany(std::string_view argument) {
     return "Ein Argument zu viel: " + quoted(argument) + "; erwartet werden nur X " +
-           range(inputX) + " und Y " + range(inputY);
+           range(operandX) + " und Y " + range(operandY);
 }
 
-std::string badInput(const Input& input, std::string_view argument) {
-    return std::string(input.name) + " muss eine ganze Zahl " + range(input) + " sein, nicht " +
+std::string badOperand(const Operand& operand, std::string_view argument) {
+    return std::string(operand.name) + " muss eine ganze Zahl " + range(operand) + " sein, nicht " +
            quoted(argument);
 }
 
@@ -162,30 +162,30 @@ int writeOut(const std::string& text) {
 // caption.
 std::string listing(const Result& result) {
     std::string text;
-    for (const std::string& zeile : result.lines)
-        text += zeile + '\n';
-    return text + tiefeCaption + ' ' + result.count + '\n';
+    for (const std::string& line : result.lines)
+        text += line + '\n';
+    return text + countCaption + ' ' + result.count + '\n';
 }
 
 // The text that a computation writes: made whole before any of it is
 // written, so that an error leaves standard output empty. Without --liste,
 // the digits alone, as the window copies them.
-std::string computed(std::uint32_t x, std::uint32_t y, bool liste) {
-    Evaluator rechner;
-    const Result result = calculate(rechner, x, y);
-    return liste ? listing(result) : result.digits + '\n';
+std::string resultText(std::uint32_t x, std::uint32_t y, bool asListing) {
+    Evaluator evaluator;
+    const Result result = calculate(evaluator, x, y);
+    return asListing ? listing(result) : result.digits + '\n';
 }
 
-// On a thread of its own, with the small stack and the one heap that
-// spareAddressSpace gives every thread: its stack is mapped whole as the
-// thread starts, whereas the main thread's grows as it is used, and under a
-// limit on the address space may fail to grow, which the evaluator's check
-// of the stack cannot foresee.
-int compute(std::uint32_t x, std::uint32_t y, bool liste) {
+// Writes the result text, computed on a thread of its own, with the small
+// stack and the one heap that spareAddressSpace gives every thread: its
+// stack is mapped whole as the thread starts, whereas the main thread's
+// grows as it is used, and under a limit on the address space may fail to
+// grow, which the evaluator's check of the stack cannot foresee.
+int writeResult(std::uint32_t x, std::uint32_t y, bool asListing) {
     spareAddressSpace();
     std::string text;
     try {
-        text = std::async(std::launch::async, computed, x, y, liste).get();
+        text = std::async(std::launch::async, resultText, x, y, asListing).get();
     } catch (const std::system_error&) {
         // The thread could not be made: there was no room for its stack.
         throw OutOfMemory();
@@ -212,16 +212,17 @@ QtOptions readQtOptions(int argc, char** argv) {
     return QtOptions::all;
 }
 
-int call(int argc, char** argv) {
+// The call that main's arguments make; its errors go out to the caller.
+int actOnArguments(int argc, char** argv) {
     if (readQtOptions(argc, argv) == QtOptions::lastWithoutItsValue)
         return usageError(needsAValue(argv[argc - 1]));
-    bool liste = false;
+    bool asListing = false;
     bool optionsEnded = false;
-    std::vector<std::string_view> inputs;
+    std::vector<std::string_view> operands;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (optionsEnded || !isOption(argument))
-            inputs.push_back(argument);
+            operands.push_back(argument);
         else if (argument == "--")
             optionsEnded = true;
         else if (argument == "-h" || argument == "--help")
@@ -229,21 +230,21 @@ int call(int argc, char** argv) {
         else if (argument == "-v" || argument == "--version")
             return writeOut(versionText);
         else if (argument == "--liste")
-            liste = true;
+            asListing = true;
         else
             return usageError(unknownOption(argument));
     }
-    if (inputs.size() < 2)
-        return usageError(missingInputs(inputs.size()));
-    if (inputs.size() > 2)
-        return usageError(oneTooMany(inputs[2]));
-    const std::optional<std::uint32_t> x = wholeNumberUpTo(inputs[0], inputX.max);
+    if (operands.size() < 2)
+        return usageError(missingOperands(operands.size()));
+    if (operands.size() > 2)
+        return usageError(oneTooMany(operands[2]));
+    const std::optional<std::uint32_t> x = wholeNumberUpTo(operands[0], operandX.max);
     if (!x)
-        return usageError(badInput(inputX, inputs[0]));
-    const std::optional<std::uint32_t> y = wholeNumberUpTo(inputs[1], inputY.max);
+        return usageError(badOperand(operandX, operands[0]));
+    const std::optional<std::uint32_t> y = wholeNumberUpTo(operands[1], operandY.max);
     if (!y)
-        return usageError(badInput(inputY, inputs[1]));
-    return compute(*x, *y, liste);
+        return usageError(badOperand(operandY, operands[1]));
+    return writeResult(*x, *y, asListing);
 }
 
 } // namespace
@@ -257,7 +258,7 @@ int runCommandLine(int argc, char** argv) {
     // output written and no word why.
     letWritesBeyondTheFileSizeLimitFail();
     try {
-        return call(argc, argv);
+        return actOnArguments(argc, argv);
     } catch (const StackOverflow&) {
         writeError(stackOverflowText);
         return exitStackOverflow;

@@ -1,14 +1,14 @@
 #include "Computation.h"
 
-Result calculate(Evaluator& rechner, std::uint32_t x, std::uint32_t y) {
-    TFeld zahlX, zahlY;
-    SetzeZahl(zahlX, x);
-    SetzeZahl(zahlY, y);
-    Result result{rechner.AK(zahlX, zahlY), {}, {}, FormatCount(rechner.Zaehler)};
+Result calculate(Evaluator& evaluator, std::uint32_t x, std::uint32_t y) {
+    TFeld numberX, numberY;
+    SetzeZahl(numberX, x);
+    SetzeZahl(numberY, y);
+    Result result{evaluator.AK(numberX, numberY), {}, {}, formatCount(evaluator.Zaehler)};
     Ausgeben(
-        [&](const std::string& zeile) {
-            result.lines.push_back(zeile);
-            result.digits += zeile.substr(zeile.find_first_not_of(' '));
+        [&](const std::string& line) {
+            result.lines.push_back(line);
+            result.digits += line.substr(line.find_first_not_of(' '));
         },
         result.value);
     return result;

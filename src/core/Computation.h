@@ -22,4 +22,4 @@ struct Result {
 
 // AK(x, y) on the evaluator, counting on from the count it holds: the
 // caller sets that to 0 first. Raises what AK raises.
-Result calculate(Evaluator& rechner, std::uint32_t x, std::uint32_t y);
+Result calculate(Evaluator& evaluator, std::uint32_t x, std::uint32_t y);

@@ -3,11 +3,13 @@
 #include "DoublingInFlight.h"
 
 #include <algorithm>
+#include <cassert>
 #include <vector>
 
 namespace doubling {
 
 unsigned portableRow(long double* r, const long double* a, std::size_t count, unsigned carry) {
+    assert(carry <= 1);
     // Indexed by 2 * carry out + carry in; exact in a double.
     static constexpr double added[4] = {0, 1, -double{groupBase}, -double{groupBase} + 1};
     // Two groups a round share one load of B / 2 onto the x87 stack.
@@ -26,19 +28,19 @@ std::size_t portableDoublings(long double* x, std::size_t count, std::uint32_t t
     return inFlight::doublings<inFlight::PortableCodec>(x, count, times, shape, scratch);
 }
 
-std::span<const Path> paths() {
-    static const std::vector<Path> all = [] {
-        std::vector<Path> paths{{"portable", portableRow, portableDoublings, nullptr}};
-        const std::span<const Path> platform = platformPaths();
+std::span<const CodePath> paths() {
+    static const std::vector<CodePath> all = [] {
+        std::vector<CodePath> paths{{"portable", portableRow, portableDoublings, nullptr}};
+        const std::span<const CodePath> platform = platformPaths();
         paths.insert(paths.end(), platform.begin(), platform.end());
         return paths;
     }();
     return all;
 }
 
-const Path& chosenPath() {
-    static const Path& chosen = *std::find_if(paths().rbegin(), paths().rend(),
-                                              [](const Path& path) { return !path.lacking; });
+const CodePath& chosenPath() {
+    static const CodePath& chosen = *std::find_if(
+        paths().rbegin(), paths().rend(), [](const CodePath& path) { return !path.whyUnusable; });
     return chosen;
 }
 

@@ -16,6 +16,7 @@
 #include "LangZahlRechnen.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -41,12 +42,12 @@ struct Shape {
     std::size_t blockGroups;
 };
 
-// The shape that Potenz takes on every path. In the benchmark (see the
-// README), sweeps of 29 doublings over blocks of 128 to 4096 groups took
-// the same time within the noise, on x86-64 and under qemu-user on arm64,
-// and fewer took longer: 29 reads and writes the elements the fewest
-// times, and 512 groups, 2 KB as 32-bit integers, stay in any first-level
-// cache.
+// The shape that Potenz takes on every path. In the benchmark (see
+// docs/benchmark.md), sweeps of 29 doublings over blocks of 128 to 4096
+// groups took the same time within the noise, on x86-64 and under qemu-user
+// on arm64, and fewer took longer: 29 reads and writes the elements the
+// fewest times, and 512 groups, 2 KB as 32-bit integers, stay in any
+// first-level cache.
 inline constexpr Shape potenzShape{maxInFlight, 512};
 
 // Doubles the `count` groups at x, each from 0 to B - 1, `times` times in
@@ -61,12 +62,14 @@ using Doublings = std::size_t (*)(long double* x, std::size_t count, std::uint32
 std::size_t portableDoublings(long double* x, std::size_t count, std::uint32_t times, Shape shape,
                               std::int32_t* scratch);
 
-struct Path {
+// One implementation of the doubling, its row and its doublings in flight,
+// under the name that the tests and the benchmark show.
+struct CodePath {
     const char* name;
     Row row;
     Doublings doublings;
     // Why this machine cannot take the path, or null where it can.
-    const char* lacking;
+    const char* whyUnusable;
 };
 
 // Why a path that reads and writes the elements' encoding cannot run: the
@@ -76,17 +79,19 @@ inline constexpr char otherLayout[] = "long double does not lie in memory as thi
 
 // The paths of the target's processor or number format, which the build
 // chose, beside the portable one; the fastest last.
-std::span<const Path> platformPaths();
+std::span<const CodePath> platformPaths();
 
 // Every path of this build, the portable one first and the fastest last.
-std::span<const Path> paths();
+std::span<const CodePath> paths();
 
 // The fastest path that this machine can take, chosen at the first call.
-const Path& chosenPath();
+const CodePath& chosenPath();
 
 // The row of the product a * 2 on the chosen path; returns its final carry.
 inline unsigned doubleRow(long double* r, const long double* a, std::size_t count) {
-    return chosenPath().row(r, a, count, 0);
+    const unsigned carry = chosenPath().row(r, a, count, 0);
+    assert(carry <= 1);
+    return carry;
 }
 
 // The scratch of the doublings, in groups, for a number that they take up

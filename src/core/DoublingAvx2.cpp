@@ -4,6 +4,7 @@
 
 #include <immintrin.h>
 
+#include <cassert>
 #include <cstdint>
 
 namespace doubling {
@@ -90,6 +91,7 @@ struct Avx2Codec {
 
 __attribute__((target("avx2"))) unsigned avx2Row(long double* r, const long double* a,
                                                  std::size_t count, unsigned carry) {
+    assert(carry <= 1);
     const __m256d b = _mm256_set1_pd(groupBase), one = _mm256_set1_pd(1);
     // Lane 0 carries into the step's group 0.
     __m256d carries = _mm256_set_pd(0, 0, 0, carry);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -36,9 +37,9 @@ constexpr std::uint64_t bias = 16383;
 constexpr std::uint64_t fraction = (std::uint64_t{1} << 48) - 1;
 constexpr std::uint64_t integerBit = std::uint64_t{1} << 48;
 
-// decode and encode are inlined into the row: left as calls, as GCC leaves
-// them on mips64el, with unaligned loads and stores, they take the row's
-// passes of 2^65536 from 0.028 to 0.20 of the reference under qemu.
+// decode and encode are inlined into the row, with aligned loads and
+// stores: GCC leaves them as calls on mips64el, with unaligned ones, which
+// makes the row several times slower (see docs/benchmark.md).
 
 // The whole number that an element holds, for magnitudes below 2^49. For
 // zero the shift is capped at 63, which takes off the integer bit as well.
@@ -64,6 +65,7 @@ constexpr std::uint64_t integerBit = std::uint64_t{1} << 48;
 }
 
 unsigned quadRow(long double* r, const long double* a, std::size_t count, unsigned carry) {
+    assert(carry <= 1);
     for (std::size_t g = 0; g < count; ++g) {
         const std::int64_t x = decode(a + g);
         const std::int64_t out = x >= groupBase / 2;
@@ -91,7 +93,7 @@ std::size_t quadDoublings(long double* x, std::size_t count, std::uint32_t times
 }
 
 // Checked on whole numbers up to B and on the negative marker's group.
-const char* quadLacking() {
+const char* whyQuadUnusable() {
     for (const std::int64_t value : {0, 1, 2, 499999999, 500000000, 999999999, -1}) {
         const long double element = static_cast<long double>(value);
         long double encoded;
@@ -104,8 +106,8 @@ const char* quadLacking() {
 
 } // namespace
 
-std::span<const Path> platformPaths() {
-    static const Path quad[] = {{"quad", quadRow, quadDoublings, quadLacking()}};
+std::span<const CodePath> platformPaths() {
+    static const CodePath quad[] = {{"quad", quadRow, quadDoublings, whyQuadUnusable()}};
     return quad;
 }
 

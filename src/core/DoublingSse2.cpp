@@ -4,6 +4,7 @@
 
 #include <emmintrin.h>
 
+#include <cassert>
 #include <cstdint>
 
 namespace doubling {
@@ -67,6 +68,7 @@ struct Sse2Codec {
 } // namespace
 
 unsigned sse2Row(long double* r, const long double* a, std::size_t count, unsigned carry) {
+    assert(carry <= 1);
     const __m128d half = _mm_set1_pd(groupBase / 2), b = _mm_set1_pd(groupBase),
                   one = _mm_set1_pd(1);
     // Out of the pair before, in the upper lane.

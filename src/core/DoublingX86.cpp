@@ -9,7 +9,7 @@
 namespace doubling {
 
 // Checked on whole numbers up to B.
-bool extendedAsStated() {
+bool longDoubleIsX87Extended() {
     for (const std::uint64_t value : {0u, 1u, 2u, 499999999u, 500000000u, 999999999u}) {
         const long double element = static_cast<long double>(value);
         std::uint64_t significand;
@@ -26,24 +26,24 @@ bool extendedAsStated() {
 
 namespace {
 
-const char* sse2Lacking() {
-    return extendedAsStated() ? nullptr : otherLayout;
+const char* whySse2Unusable() {
+    return longDoubleIsX87Extended() ? nullptr : otherLayout;
 }
 
-const char* avx2Lacking() {
+const char* whyAvx2Unusable() {
     // Also when called before the constructors, which would do it.
     __builtin_cpu_init();
     if (!__builtin_cpu_supports("avx2"))
         return "the processor has no AVX2";
-    return sse2Lacking();
+    return whySse2Unusable();
 }
 
 } // namespace
 
-std::span<const Path> platformPaths() {
-    static const Path x86[] = {
-        {"SSE2", sse2Row, sse2Doublings, sse2Lacking()},
-        {"AVX2", avx2Row, avx2Doublings, avx2Lacking()},
+std::span<const CodePath> platformPaths() {
+    static const CodePath x86[] = {
+        {"SSE2", sse2Row, sse2Doublings, whySse2Unusable()},
+        {"AVX2", avx2Row, avx2Doublings, whyAvx2Unusable()},
     };
     return x86;
 }

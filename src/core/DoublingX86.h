@@ -4,10 +4,10 @@
 // instructions and double the groups as doubles, as loads and stores of the
 // 80-bit format are the portable row's main cost.
 //
-// An element's 16 bytes, where extendedAsStated(): bytes 0 to 7 the
-// significand with the integer bit at the top, bytes 8 and 9 the sign bit
-// and the exponent biased by 16383, the rest padding, which the rows write
-// as 0. A whole number from 1 to 2^53 - 1 has, as a double, the significand
+// An element's 16 bytes, where longDoubleIsX87Extended(): bytes 0 to 7
+// the significand with the integer bit at the top, bytes 8 and 9 the sign
+// bit and the exponent biased by 16383, the rest padding, which the rows
+// write as 0. A whole number from 1 to 2^53 - 1 has, as a double, the significand
 // bits below the integer bit, shifted down by 11, and the exponent biased by
 // 1023; zero is all zero bits in both formats. Only for groups from 0 to
 // B - 1: the one number with a negative group, the negative marker, has a
@@ -31,7 +31,8 @@ std::size_t sse2Doublings(long double* x, std::size_t count, std::uint32_t times
 std::size_t avx2Doublings(long double* x, std::size_t count, std::uint32_t times, Shape shape,
                           std::int32_t* scratch);
 
-// Whether the elements lie in memory as the x86-64 rows take them.
-bool extendedAsStated();
+// Whether long double lies in memory in the x87 extended format as above,
+// which the x86-64 rows take.
+bool longDoubleIsX87Extended();
 
 } // namespace doubling

@@ -17,7 +17,7 @@ thread_local int depth = 0;
 std::uintptr_t stackLimit() {
     thread_local const std::uintptr_t limit = [] {
         const stacks::Extent stack = stacks::currentThread();
-        return stack.lowest + stacks::reserve(stack.size);
+        return stack.lowest + stacks::headroom(stack.size);
     }();
     return limit;
 }
@@ -39,64 +39,64 @@ class Nesting {
 
 // 2^(y+3) - 3. Only y's lowest group is read: a y of 10^9 or more, which
 // has a second group, would give a power of over 300 million digits.
-TFeld closedFormOfThree(const TFeld& y, const TFeld& drei) {
+TFeld closedFormOfThree(const TFeld& y, const TFeld& three) {
     if (y.size() > 2)
         throw OutOfMemory();
     TFeld power;
     Potenz(power, 2, static_cast<std::int32_t>(y[1]) + 3);
-    Subtrahiere(power, power, drei);
+    Subtrahiere(power, power, three);
     return power;
 }
 
 } // namespace
 
-std::string FormatCount(long double count) {
+std::string formatCount(long double count) {
     char text[32];
     std::snprintf(text, sizeof text, "%.0Lf", count);
     return text;
 }
 
-void Evaluator::count() {
+void Evaluator::countCall() {
     Zaehler += 1;
     const long double quotient = Zaehler / progressStep;
     if (quotient - std::trunc(quotient) != 0)
         return;
     progress.serveEvents();
-    progress.showCount(FormatCount(Zaehler));
+    progress.reportCount(formatCount(Zaehler));
 }
 
 TFeld Evaluator::AK(const TFeld& x, const TFeld& y) {
     const Nesting nesting;
-    count();
-    TFeld null, eins, zwei, drei;
-    SetzeZahl(null, 0);
-    SetzeZahl(eins, 1);
-    SetzeZahl(zwei, 2);
-    SetzeZahl(drei, 3);
+    countCall();
+    TFeld zero, one, two, three;
+    SetzeZahl(zero, 0);
+    SetzeZahl(one, 1);
+    SetzeZahl(two, 2);
+    SetzeZahl(three, 3);
 
     TFeld r;
-    if (Gleich(x, null)) {
-        Addiere(r, y, eins);
+    if (Gleich(x, zero)) {
+        Addiere(r, y, one);
         return r;
     }
-    if (Gleich(y, null)) {
-        Subtrahiere(r, x, eins);
-        return AK(r, eins);
+    if (Gleich(y, zero)) {
+        Subtrahiere(r, x, one);
+        return AK(r, one);
     }
-    if (Gleich(x, eins)) {
-        Addiere(r, y, zwei);
+    if (Gleich(x, one)) {
+        Addiere(r, y, two);
         return r;
     }
-    if (Gleich(x, zwei)) {
-        Multipliziere(r, y, zwei);
-        Addiere(r, r, drei);
+    if (Gleich(x, two)) {
+        Multipliziere(r, y, two);
+        Addiere(r, r, three);
         return r;
     }
-    if (Gleich(x, drei))
-        return closedFormOfThree(y, drei);
+    if (Gleich(x, three))
+        return closedFormOfThree(y, three);
 
     TFeld yMinus1;
-    Subtrahiere(r, x, eins);
-    Subtrahiere(yMinus1, y, eins);
+    Subtrahiere(r, x, one);
+    Subtrahiere(yMinus1, y, one);
     return AK(r, AK(x, yMinus1));
 }

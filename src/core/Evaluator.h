@@ -11,12 +11,13 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 // What the evaluator needs of the window that owns it, at every progress
-// step: first serve the events that wait, then show the count.
+// step: first serve the events that wait, then report the count.
 struct Progress {
     std::function<void()> serveEvents = [] {};
-    std::function<void(const std::string& count)> showCount = [](const std::string&) {};
+    std::function<void(const std::string& count)> reportCount = [](const std::string&) {};
 };
 
 class Evaluator {
@@ -32,9 +33,10 @@ class Evaluator {
     explicit Evaluator(Progress progress = {}) : progress(std::move(progress)) {}
 
     // AK(x, y) for x and y in normal form. Counts every call in Zaehler and
-    // performs the progress step at every progressStep-th. Raises StackOverflow when
-    // the recursion gets too deep, and OutOfMemory when a number cannot be
-    // held; x = 3 with a y of 10^9 or more is such a number. Catches nothing.
+    // performs the progress step at every progressStep-th. Raises
+    // StackOverflow when the recursion gets too deep, and OutOfMemory when a
+    // number cannot be held; x = 3 with a y of 10^9 or more is such a number.
+    // Catches nothing.
     TFeld AK(const TFeld& x, const TFeld& y);
 
     // The calls of AK, nested ones included, since it was last set to 0.
@@ -42,10 +44,10 @@ class Evaluator {
     long double Zaehler = 0;
 
   private:
-    void count();
+    void countCall();
 
     Progress progress;
 };
 
 // The count as the window shows it: a plain whole number, "10000".
-std::string FormatCount(long double count);
+std::string formatCount(long double count);

@@ -2,6 +2,9 @@
 
 #include "Doubling.h"
 
+#include <algorithm>
+#include <cassert>
+#include <cmath>
 #include <cstdio>
 #include <new>
 #include <stdexcept>
@@ -13,6 +16,37 @@
 #endif
 
 namespace {
+
+// The contract of TFeld, which the operations check by assertions where the
+// build has them, as the debug and the sanitized builds do: the operands on
+// entry, so that a fault trips in the operation that is handed it, and the
+// result on exit, so that one trips in the operation that makes it. A full
+// pass over the groups, with each operation a pass of its own already.
+
+// Normal form, with every group a whole number from 0 to B - 1.
+[[maybe_unused]] bool inNormalForm(const TFeld& x) {
+    if (x.size() < 2 || (x.size() > 2 && x.back() == 0))
+        return false;
+    return std::all_of(x.begin() + 1, x.end(), [](long double group) {
+        return group >= 0 && group < groupBase && group == std::trunc(group);
+    });
+}
+
+// The sign slot is not read: the group alone marks it.
+[[maybe_unused]] bool isNegativeMarker(const TFeld& x) {
+    return x.size() == 2 && x[1] == -1;
+}
+
+// What every operation takes.
+[[maybe_unused]] bool isOperand(const TFeld& x) {
+    return inNormalForm(x) || isNegativeMarker(x);
+}
+
+// Whether operands that passed isOperand are in normal form, and so must be
+// the result; taken on entry, as the result variable may be an operand.
+[[maybe_unused]] bool bothInNormalForm(const TFeld& a, const TFeld& b) {
+    return !isNegativeMarker(a) && !isNegativeMarker(b);
+}
 
 // Runs an allocation, reporting its failure as the long numbers' one error.
 template <class Allocation>
@@ -109,9 +143,11 @@ void SetzeZahl(TFeld& r, std::uint32_t a) {
         r.back() = static_cast<long double>(a % groupBase);
         a /= groupBase;
     } while (a != 0);
+    assert(inNormalForm(r));
 }
 
 bool Kleiner(const TFeld& a, const TFeld& b) {
+    assert(isOperand(a) && isOperand(b));
     if (a.size() != b.size())
         return a.size() < b.size();
     const std::size_t k = topDifference(a, b);
@@ -119,6 +155,7 @@ bool Kleiner(const TFeld& a, const TFeld& b) {
 }
 
 bool Gleich(const TFeld& a, const TFeld& b) {
+    assert(isOperand(a) && isOperand(b));
     if (a.size() != b.size())
         return false;
     const std::size_t k = topDifference(a, b);
@@ -126,6 +163,8 @@ bool Gleich(const TFeld& a, const TFeld& b) {
 }
 
 void Addiere(TFeld& r, const TFeld& a, const TFeld& b) {
+    assert(isOperand(a) && isOperand(b));
+    [[maybe_unused]] const bool normal = bothInNormalForm(a, b);
     // The shorter operand counts as widened with zero groups; lengths are
     // taken before r, which may be either operand, is resized.
     const TFeld& longer = a.size() >= b.size() ? a : b;
@@ -143,9 +182,12 @@ void Addiere(TFeld& r, const TFeld& a, const TFeld& b) {
         resize(r, length + 1);
         r[length] = carry;
     }
+    assert(!normal || inNormalForm(r));
 }
 
 void Subtrahiere(TFeld& r, const TFeld& a, const TFeld& b) {
+    assert(isOperand(a) && isOperand(b));
+    [[maybe_unused]] const bool normal = bothInNormalForm(a, b);
     if (Kleiner(a, b)) {
         resize(r, 2);
         r[0] = -1;
@@ -164,9 +206,12 @@ void Subtrahiere(TFeld& r, const TFeld& a, const TFeld& b) {
         r[i] = borrow > 0 ? d + groupBase : d;
     }
     trim(r);
+    assert(!normal || inNormalForm(r));
 }
 
 void Multipliziere(TFeld& r, const TFeld& a, const TFeld& b) {
+    assert(isOperand(a) && isOperand(b));
+    [[maybe_unused]] const bool normal = bothInNormalForm(a, b);
     const std::size_t aGroups = a.size() - 1;
     const std::size_t bGroups = b.size() - 1;
     // A single row reads each group of a before it writes the same element
@@ -184,6 +229,7 @@ void Multipliziere(TFeld& r, const TFeld& a, const TFeld& b) {
     if (bGroups == 1 && b1 == 2) {
         r[aGroups + 1] = doubling::doubleRow(&r[1], &a[1], aGroups);
         trim(r);
+        assert(!normal || inNormalForm(r));
         return;
     }
     // The first row stores where the others add, so r needs no zeroing.
@@ -191,6 +237,7 @@ void Multipliziere(TFeld& r, const TFeld& a, const TFeld& b) {
     for (std::size_t i = 2; i <= bGroups; ++i)
         r[aGroups + i] = multiplyRow<true>(&r[i], &a[1], aGroups, b[i]);
     trim(r);
+    assert(!normal || inNormalForm(r));
 }
 
 namespace {
@@ -207,7 +254,7 @@ std::size_t groupsOfPowerOfTwo(std::int32_t exponent) {
 // power at a time, in r sized once for the power and the one group more that
 // the doublings write.
 void powerOfTwo(TFeld& r, std::int32_t exponent) {
-    const doubling::Path& path = doubling::chosenPath();
+    const doubling::CodePath& path = doubling::chosenPath();
     const std::size_t bound = groupsOfPowerOfTwo(exponent);
     SetzeZahl(r, 1);
     resize(r, bound + 2);
@@ -217,6 +264,7 @@ void powerOfTwo(TFeld& r, std::int32_t exponent) {
     const std::size_t groups = path.doublings(&r[1], 1, static_cast<std::uint32_t>(exponent),
                                               doubling::potenzShape, scratch.data());
     resize(r, groups + 1);
+    assert(inNormalForm(r));
 }
 
 } // namespace
@@ -227,10 +275,10 @@ void Potenz(TFeld& r, std::uint32_t base, std::int32_t exponent) {
         return;
     }
     SetzeZahl(r, 1);
-    TFeld basis;
-    SetzeZahl(basis, base);
+    TFeld baseNumber;
+    SetzeZahl(baseNumber, base);
     for (std::int32_t i = 0; i < exponent; ++i)
-        Multipliziere(r, r, basis);
+        Multipliziere(r, r, baseNumber);
 }
 
 namespace {
@@ -253,9 +301,10 @@ std::string lowerGroupLine(long double group) {
 
 } // namespace
 
-void Ausgeben(const AppendLine& liste, const TFeld& zahl) {
-    const std::size_t top = zahl.size() - 1;
-    liste(format("%10.0Lf", zahl[top]));
+void Ausgeben(const AppendLine& appendLine, const TFeld& number) {
+    assert(isOperand(number));
+    const std::size_t top = number.size() - 1;
+    appendLine(format("%10.0Lf", number[top]));
     for (std::size_t i = top - 1; i >= 1; --i)
-        liste(lowerGroupLine(zahl[i]));
+        appendLine(lowerGroupLine(number[i]));
 }

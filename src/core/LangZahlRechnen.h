@@ -31,6 +31,10 @@
 // Each operation writes every digit group of its result anew but never
 // element 0: a result keeps the sign slot of the array its variable held
 // before, or 0 if the variable was empty.
+//
+// Where the build has assertions (debug builds, the sanitized one), every
+// operation asserts that its operands are in normal form or the negative
+// marker, and that its result is in normal form where they both are.
 using TFeld = std::vector<long double>;
 
 // What the arithmetic needs of long double: every group exact, and every sum
@@ -106,4 +110,4 @@ using AppendLine = std::function<void(const std::string& line)>;
 // top group right-aligned without leading zeros, every lower group as one
 // blank and nine digits. The lines never depend on the locale. Only appends:
 // lines already in the list stay as they are.
-void Ausgeben(const AppendLine& liste, const TFeld& zahl);
+void Ausgeben(const AppendLine& appendLine, const TFeld& number);

@@ -9,8 +9,8 @@
 
 // Sets up the process so that the address space it takes does not grow with
 // the stack limit or the number of processors: every thread that Qt starts
-// gets a stack of stacks::threadSize, and all threads share one heap. Before the first
-// thread is made.
+// gets a stack of stacks::threadSize, and all threads share one heap. Before
+// the first thread is made.
 void spareAddressSpace();
 
 // Whether the limit on the address space leaves less than the window needs

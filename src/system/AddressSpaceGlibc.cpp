@@ -6,10 +6,10 @@
 
 namespace {
 
-// The window, AK(4, 2) and the end worked under `ulimit -v` from 91 MiB on
-// with Debian 12's Qt 6.4 and an accessibility bus, and failed in Qt below;
-// most of it is the shared libraries' mappings. The rest is the margin for
-// other versions, themes and fonts.
+// What the window, AK(4, 2) and the end need under `ulimit -v`, most of it
+// the shared libraries' mappings, measured with Debian 12's Qt and an
+// accessibility bus, and a margin for other versions, themes and fonts.
+// The measurement stands in docs/benchmark.md.
 constexpr rlim_t addressSpaceFloor = rlim_t{112} << 20;
 
 } // namespace

@@ -19,17 +19,18 @@ inline constexpr std::size_t threadSize = 1024 * 1024;
 inline constexpr std::size_t drawingThreadSize = 512 * 1024;
 
 // Stack that must stay free below the deepest frame of AK: for the
-// long-number routines it calls and the throw of its error, about 4 KiB, and
+// long-number routines it calls and the throw of its error, a few KiB, and
 // for the event handling of a progress step, which may open a dialog. A
-// third of the stack, within these bounds:
-// - at least 128 KiB: a progress step that asks the close question and then
-//   ends the program takes 62 KiB below the frame of AK, in an optimized and
-//   in a sanitized build alike, as that stack is Qt's; twice that leaves
-//   room for other styles, fonts and input methods;
+// third of the stack, within these bounds (what they rest on is measured in
+// docs/benchmark.md):
+// - at least 128 KiB: about twice what a progress step takes below the
+//   frame of AK when it asks the close question and then ends the program,
+//   in an optimized and in a sanitized build alike, as that stack is Qt's;
+//   the rest is room for other styles, fonts and input methods;
 // - at most 256 KiB, from a stack of 768 KiB on: four times what a step
 //   needs is margin enough, and more would only take depth from the
 //   recursion.
-constexpr std::size_t reserve(std::size_t stackSize) {
+constexpr std::size_t headroom(std::size_t stackSize) {
     constexpr std::size_t floor = 128 * 1024, cap = 256 * 1024;
     return std::clamp(stackSize / 3, floor, cap);
 }

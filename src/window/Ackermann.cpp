@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -57,9 +58,8 @@ bool isButtonKey(int key) {
 } // namespace
 
 TAcker::TAcker(QWidget* parent)
-    : QWidget(parent), Halt([] { std::exit(0); }),
-      rechner({[] { QCoreApplication::processEvents(); },
-               [this](const std::string& count) { showCount(count); }}),
+    : QWidget(parent), evaluator({[] { QCoreApplication::processEvents(); },
+                                  [this](const std::string& count) { showCount(count); }}),
       errorBox(QMessageBox::Critical, applicationTitle(), QString()) {
     nameTheDesktopEntry();
     ui.setupUi(this);
@@ -134,14 +134,14 @@ void TAcker::compute() {
     ui.EingabeY->showValueInUse();
     const int x = ui.EingabeX->value();
     const int y = ui.EingabeY->value();
-    rechner.Zaehler = 0;
+    evaluator.Zaehler = 0;
     ui.Ausgabe->clear();
     setScreenCursor(Qt::WaitCursor);
-    const Result ergebnis =
-        calculate(rechner, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+    const Result result =
+        calculate(evaluator, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
     setScreenCursor(Qt::ArrowCursor);
-    ui.Ausgabe->showResult(ergebnis, QStringLiteral("AK(%1, %2)").arg(x).arg(y));
-    showCount(ergebnis.count);
+    ui.Ausgabe->showResult(result, QStringLiteral("AK(%1, %2)").arg(x).arg(y));
+    showCount(result.count);
 }
 
 void TAcker::showCount(const std::string& count) {
@@ -186,6 +186,10 @@ void TAcker::closeEvent(QCloseEvent* event) {
         return;
     }
     event->setAccepted(FormCloseQuery());
+}
+
+void TAcker::Halt() {
+    std::exit(0);
 }
 
 bool TAcker::FormCloseQuery() {

@@ -22,23 +22,23 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#include <functional>
-
 class TAcker : public QWidget {
     Q_OBJECT
 
   public:
     explicit TAcker(QWidget* parent = nullptr);
 
-    // Ends the program with exit code 0 and does not return. Replaceable,
-    // so that tests can see the program end.
-    std::function<void()> Halt;
-
-    // Runs as the error box is about to show an error. Replaceable, so that
-    // tests can make the showing fail for want of memory.
-    std::function<void()> beforeErrorBox = [] {};
-
     void RechneClick();
+
+  protected:
+    // What a subclass, as a test's window, may stand in for or reach.
+
+    // Ends the program with exit code 0 and does not return.
+    virtual void Halt();
+
+    // Runs as the error box is about to show an error: a test makes the
+    // showing fail for want of memory there.
+    virtual void beforeErrorBox() {}
 
     // The end of the desktop session is a close request too, where the
     // session manager lets the program ask: Nein cancels the end. The
@@ -50,9 +50,8 @@ class TAcker : public QWidget {
     // The evaluator, whose count a test moves on to just below a progress
     // step: within the boxes' ranges no computation that reaches one
     // completes.
-    Evaluator& evaluator() { return rechner; }
+    Evaluator evaluator;
 
-  protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -70,7 +69,6 @@ class TAcker : public QWidget {
     bool isRepeatOnRechne(QObject* watched, QEvent* event);
 
     Ui::Ackermann ui;
-    Evaluator rechner;
     QMessageBox errorBox;
     // While the error box of a computation is open, a close request is noted
     // in closeRequested, to be asked once the box is answered.

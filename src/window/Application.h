@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <cstdlib>
-#include <functional>
 
 // Qt's widgets and its drawing are built without exception support. An error
 // that leaves an event handler unwinds through their frames and skips every
@@ -21,9 +20,10 @@ class TApplication : public QApplication {
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+  protected:
     // Ends the process with exit code 1, running nothing of Qt's on the way,
-    // and does not return. Replaceable, so that tests can see the end.
-    std::function<void()> endOnError = [] { std::_Exit(1); };
+    // and does not return; a test's application sees the end instead.
+    virtual void endOnError() { std::_Exit(1); }
 };
 
 // Qt fills large areas on threads of the global pool, one for each

@@ -85,8 +85,8 @@ ResultList::~ResultList() {
 }
 
 void ResultList::showResult(const Result& result, const QString& name) {
-    for (const std::string& zeile : result.lines)
-        addItem(QString::fromStdString(zeile));
+    for (const std::string& line : result.lines)
+        addItem(QString::fromStdString(line));
     resultName = name;
     digits = QString::fromStdString(result.digits);
     const QString size = QStringLiteral("%1: %2 %3")
@@ -139,9 +139,9 @@ void ResultList::keyPressEvent(QKeyEvent* event) {
 
 void ResultList::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    QAction* kopieren = menu.addAction("&Kopieren", this, &ResultList::copy);
-    kopieren->setShortcut(QKeySequence::Copy);
-    kopieren->setEnabled(count() > 0);
+    QAction* copyEntry = menu.addAction("&Kopieren", this, &ResultList::copy);
+    copyEntry->setShortcut(QKeySequence::Copy);
+    copyEntry->setEnabled(count() > 0);
     menu.addAction("Speichern &unter…", this, &ResultList::saveAs)->setEnabled(count() > 0);
     menu.exec(event->globalPos());
 }

@@ -10,13 +10,17 @@
 
 namespace {
 
+// The reasons that the checks before the write give as the system's errors do.
+constexpr char noPermission[] = "Keine Berechtigung.";
+constexpr char folderInTheWay[] = "Dort steht ein Ordner.";
+
 // Why a call of QSaveFile failed: the system's error, which Qt leaves as the
 // failing call set it, or else Qt's own text.
 QString reason(const QSaveFile& file, int error) {
     switch (std::errc(error)) {
     case std::errc::permission_denied:
     case std::errc::operation_not_permitted:
-        return "Keine Berechtigung.";
+        return noPermission;
     case std::errc::read_only_file_system:
         return "Das Dateisystem ist schreibgeschützt.";
     case std::errc::no_space_on_device:
@@ -24,7 +28,7 @@ QString reason(const QSaveFile& file, int error) {
     case std::errc::file_too_large:
         return "Die Datei würde größer, als sie sein darf.";
     case std::errc::is_a_directory:
-        return "Dort steht ein Ordner.";
+        return folderInTheWay;
     case std::errc::no_such_file_or_directory:
         return "Den Ordner gibt es nicht.";
     default:
@@ -39,9 +43,9 @@ std::optional<QString> writeWholeFile(const QString& path, const QByteArray& con
     // QSaveFile turns these two down without a system call to say why.
     const QFileInfo existing(path);
     if (existing.isDir())
-        return "Dort steht ein Ordner.";
+        return folderInTheWay;
     if (existing.exists() && !existing.isWritable())
-        return "Keine Berechtigung.";
+        return noPermission;
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))

@@ -864,8 +864,9 @@ class SmallStack(unittest.TestCase):
 class UnderAMemoryLimit(unittest.TestCase):
     """Under every limit on the address space and the stack, the program
     either works through, or ends by itself at once and says why: never a
-    hang, never a signal. The window took 91 MiB on Debian 12; most of it is
-    shared libraries, and AK(4, 2) needs some more."""
+    hang, never a signal. Most of what the window takes is shared libraries,
+    and AK(4, 2) needs some more (the measurement stands in
+    docs/benchmark.md)."""
 
     STACKS = {"8 MiB": 8 * MIB, "64 MiB": 64 * MIB, "unlimited": "unlimited"}
 

@@ -5,7 +5,7 @@
 
 namespace doubling {
 
-std::span<const Path> platformPaths() {
+std::span<const CodePath> platformPaths() {
     return {};
 }
 

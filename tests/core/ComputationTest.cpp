@@ -24,8 +24,8 @@ class Calculated : public testing::TestWithParam<Case> {};
 // count of the calls.
 TEST_P(Calculated, GivesEveryFormOfTheOneValue) {
     const auto& [x, y, value, count] = GetParam();
-    Evaluator rechner;
-    const Result result = calculate(rechner, x, y);
+    Evaluator evaluator;
+    const Result result = calculate(evaluator, x, y);
     EXPECT_EQ(result.value, toFeld(value));
     EXPECT_EQ(result.digits, value.get_str());
     std::string digitsOfTheLines;
@@ -49,16 +49,16 @@ INSTANTIATE_TEST_SUITE_P(Computation, Calculated,
 // A computation nested into another starts its count at 0; the outer one
 // counts on from what the nested one left.
 TEST(Computation, CountsOnFromTheEvaluatorsCount) {
-    Evaluator rechner;
-    rechner.Zaehler = 10;
-    EXPECT_EQ(calculate(rechner, 4, 1).count, "14");
-    EXPECT_EQ(rechner.Zaehler, 14);
+    Evaluator evaluator;
+    evaluator.Zaehler = 10;
+    EXPECT_EQ(calculate(evaluator, 4, 1).count, "14");
+    EXPECT_EQ(evaluator.Zaehler, 14);
 }
 
 TEST(Computation, PassesTheEvaluatorsErrorOn) {
-    Evaluator rechner;
-    EXPECT_THROW(calculate(rechner, 5, 1), StackOverflow);
-    EXPECT_THROW(calculate(rechner, 3, 1000000000), OutOfMemory);
+    Evaluator evaluator;
+    EXPECT_THROW(calculate(evaluator, 5, 1), StackOverflow);
+    EXPECT_THROW(calculate(evaluator, 3, 1000000000), OutOfMemory);
 }
 
 } // namespace

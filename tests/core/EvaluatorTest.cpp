@@ -21,15 +21,15 @@ TFeld number(std::uint32_t value) {
     return x;
 }
 
-struct Input {
+struct FinishingCase {
     std::uint32_t x, y;
     mpz_class value;
     long double calls;
 };
 
 // Every input of the window's ranges whose computation finishes.
-std::vector<Input> finishingInputs() {
-    std::vector<Input> inputs;
+std::vector<FinishingCase> finishingInputs() {
+    std::vector<FinishingCase> inputs;
     for (std::uint32_t y = 0; y <= 20; ++y) {
         const long double callsOfClosedForm = y == 0 ? 2 : 1;
         inputs.push_back({0, y, y + 1, 1});
@@ -44,7 +44,7 @@ std::vector<Input> finishingInputs() {
     return inputs;
 }
 
-class FinishingInput : public testing::TestWithParam<Input> {};
+class FinishingInput : public testing::TestWithParam<FinishingCase> {};
 
 TEST_P(FinishingInput, GivesTheValueAndCountsTheCalls) {
     Evaluator evaluator;
@@ -195,7 +195,7 @@ class PaintedStack {
 // and at most 256 KiB on a large one. The throw itself takes a little of it.
 struct StackRoom {
     const char* name;
-    std::size_t stack, reserve;
+    std::size_t stack, headroom;
 };
 
 void PrintTo(const StackRoom& room, std::ostream* out) {
@@ -212,8 +212,8 @@ TEST_P(StackCheck, KeepsItsRoomFreeBelowTheDeepestCall) {
         EXPECT_LT(evaluator.Zaehler, Evaluator::maxDepth) << "the depth bound stopped it";
     });
     constexpr std::size_t throwsUse = 32 * 1024;
-    EXPECT_LE(stack.untouched(), GetParam().reserve);
-    EXPECT_GE(stack.untouched(), GetParam().reserve - throwsUse);
+    EXPECT_LE(stack.untouched(), GetParam().headroom);
+    EXPECT_GE(stack.untouched(), GetParam().headroom - throwsUse);
 }
 
 INSTANTIATE_TEST_SUITE_P(Evaluator, StackCheck,
@@ -223,9 +223,9 @@ INSTANTIATE_TEST_SUITE_P(Evaluator, StackCheck,
                          byName);
 
 TEST(Evaluator, CountIsAPlainWholeNumber) {
-    EXPECT_EQ(FormatCount(0), "0");
-    EXPECT_EQ(FormatCount(10000), "10000");
-    EXPECT_EQ(FormatCount(18446744073709551615.0L), "18446744073709551615");
+    EXPECT_EQ(formatCount(0), "0");
+    EXPECT_EQ(formatCount(10000), "10000");
+    EXPECT_EQ(formatCount(18446744073709551615.0L), "18446744073709551615");
 }
 
 } // namespace

@@ -18,7 +18,7 @@
 
 namespace doubling {
 
-void PrintTo(const Path& path, std::ostream* os) {
+void PrintTo(const CodePath& path, std::ostream* os) {
     *os << path.name;
 }
 
@@ -26,9 +26,9 @@ void PrintTo(const Path& path, std::ostream* os) {
 
 namespace {
 
-using doubling::Path;
+using doubling::CodePath;
 
-std::string pathName(const testing::TestParamInfo<Path>& info) {
+std::string pathName(const testing::TestParamInfo<CodePath>& info) {
     return info.param.name;
 }
 
@@ -43,7 +43,7 @@ constexpr long double untouched = 123456789;
 // 2 a by the path's row, as Multipliziere takes it: into a fresh array, or
 // in place, with the final carry as a new group and an untouched element
 // after the row.
-TFeld doubled(const Path& path, const TFeld& a, bool inPlace) {
+TFeld doubled(const CodePath& path, const TFeld& a, bool inPlace) {
     const std::size_t count = a.size() - 1;
     TFeld fresh(a.size() + 1, 0), operand = a;
     fresh[0] = a[0];
@@ -71,9 +71,9 @@ TFeld doubledByIntegers(const TFeld& a) {
 // the reason.
 class OnEveryPath {
   protected:
-    static void skipWhereLacking(const Path& path) {
-        if (path.lacking)
-            GTEST_SKIP() << "the " << path.name << " row cannot run here: " << path.lacking;
+    static void skipWhereUnusable(const CodePath& path) {
+        if (path.whyUnusable)
+            GTEST_SKIP() << "the " << path.name << " row cannot run here: " << path.whyUnusable;
     }
 };
 
@@ -87,9 +87,9 @@ void PrintTo(const DoublingCase& c, std::ostream* os) {
 }
 
 class DoublingRow : public OnEveryPath,
-                    public testing::TestWithParam<std::tuple<Path, DoublingCase>> {
+                    public testing::TestWithParam<std::tuple<CodePath, DoublingCase>> {
   protected:
-    void SetUp() override { skipWhereLacking(std::get<Path>(GetParam())); }
+    void SetUp() override { skipWhereUnusable(std::get<CodePath>(GetParam())); }
 };
 
 TEST_P(DoublingRow, GivesTheGroupsAndTheCarry) {
@@ -126,13 +126,13 @@ INSTANTIATE_TEST_SUITE_P(Paths, DoublingRow,
                                                             doubling::paths().end()),
                                           testing::ValuesIn(doublingCases)),
                          [](const auto& info) {
-                             return std::string(std::get<Path>(info.param).name) + "_" +
+                             return std::string(std::get<CodePath>(info.param).name) + "_" +
                                     std::get<DoublingCase>(info.param).name;
                          });
 
-class DoublingPath : public OnEveryPath, public testing::TestWithParam<Path> {
+class DoublingPath : public OnEveryPath, public testing::TestWithParam<CodePath> {
   protected:
-    void SetUp() override { skipWhereLacking(GetParam()); }
+    void SetUp() override { skipWhereUnusable(GetParam()); }
 };
 
 // One group at or above B / 2 among groups below it, in each place of rows
@@ -203,7 +203,7 @@ constexpr std::int32_t untouchedGroup = 987654321;
 
 // 2^times a by the path's doublings in flight, in an array with room for
 // them and an untouched element after the room.
-TFeld doubledInFlight(const Path& path, doubling::Shape shape, const TFeld& a,
+TFeld doubledInFlight(const CodePath& path, doubling::Shape shape, const TFeld& a,
                       std::uint32_t times) {
     // The groups of the result and the one more that each sweep writes.
     const std::size_t groups = toFeld(toMpz(a) << times).size() - 1;
@@ -220,9 +220,9 @@ TFeld doubledInFlight(const Path& path, doubling::Shape shape, const TFeld& a,
 }
 
 class DoublingsInFlight : public OnEveryPath,
-                          public testing::TestWithParam<std::tuple<Path, ShapeCase>> {
+                          public testing::TestWithParam<std::tuple<CodePath, ShapeCase>> {
   protected:
-    void SetUp() override { skipWhereLacking(std::get<Path>(GetParam())); }
+    void SetUp() override { skipWhereUnusable(std::get<CodePath>(GetParam())); }
 
     // a doubled as often as ends a sweep one doubling short of its full
     // count, at it, one past it, and after a few sweeps, against GMP.
@@ -355,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, DoublingsInFlight,
                                                             doubling::paths().end()),
                                           testing::ValuesIn(shapeCases)),
                          [](const auto& info) {
-                             return std::string(std::get<Path>(info.param).name) + "_" +
+                             return std::string(std::get<CodePath>(info.param).name) + "_" +
                                     std::get<ShapeCase>(info.param).name;
                          });
 
@@ -363,9 +363,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, DoublingsInFlight,
 // machine's own: were it not, the path would not be taken, and every row
 // above would still pass, on a slower path.
 TEST(DoublingChoice, FindsTheLayoutThatTheBuildChose) {
-    for (const Path& path : doubling::paths()) {
-        if (path.lacking && std::strcmp(path.lacking, doubling::otherLayout) == 0)
-            ADD_FAILURE() << "the " << path.name << " row: " << path.lacking;
+    for (const CodePath& path : doubling::paths()) {
+        if (path.whyUnusable && std::strcmp(path.whyUnusable, doubling::otherLayout) == 0)
+            ADD_FAILURE() << "the " << path.name << " row: " << path.whyUnusable;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -162,10 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // 2^(y+3) - 3 as the evaluator forms it: the power, then 3 taken off in place.
 TFeld powerOfTwoMinusThree(std::int32_t exponent) {
-    TFeld p, drei;
-    SetzeZahl(drei, 3);
+    TFeld p, three;
+    SetzeZahl(three, 3);
     Potenz(p, 2, exponent);
-    Subtrahiere(p, p, drei);
+    Subtrahiere(p, p, three);
     return p;
 }
 
@@ -198,9 +199,9 @@ TEST(LongNumbers, PassesOfTwoToThe65536) {
             << groups.size();
     }
     expectElements(power, toFeld(mpz_class(1) << 65536));
-    TFeld potenz;
-    Potenz(potenz, 2, 65536);
-    expectElements(potenz, power);
+    TFeld fromPotenz;
+    Potenz(fromPotenz, 2, 65536);
+    expectElements(fromPotenz, power);
 }
 
 // The powers of 2, whose doublings run many at a time: each from 2^1 to
@@ -410,5 +411,43 @@ TEST(Listing, TwoToThe65536MinusThree) {
     }
     EXPECT_EQ(digits, value.get_str());
 }
+
+// Numbers out of normal form, as a fault would make them. Where the build
+// has assertions, every operation that is handed one stops at once, before
+// it computes anything from it.
+struct BrokenNumber {
+    const char* name;
+    TFeld x;
+};
+
+void PrintTo(const BrokenNumber& c, std::ostream* os) {
+    *os << c.name << " " << show(c.x);
+}
+
+class LongNumbersDeathTest : public testing::TestWithParam<BrokenNumber> {};
+
+TEST_P(LongNumbersDeathTest, StopTheOperationThatIsHandedOne) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "a build without assertions";
+#else
+    const TFeld& x = GetParam().x;
+    const TFeld one{0, 1};
+    TFeld r;
+    EXPECT_DEATH(Kleiner(one, x), "isOperand");
+    EXPECT_DEATH(Gleich(x, one), "isOperand");
+    EXPECT_DEATH(Addiere(r, one, x), "isOperand");
+    EXPECT_DEATH(Subtrahiere(r, x, one), "isOperand");
+    EXPECT_DEATH(Multipliziere(r, one, x), "isOperand");
+    EXPECT_DEATH(Ausgeben([](const std::string&) {}, x), "isOperand");
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(LongNumbers, LongNumbersDeathTest,
+                         testing::Values(BrokenNumber{"NoGroup", {0}},
+                                         BrokenNumber{"ZeroTopGroup", {0, 5, 0}},
+                                         BrokenNumber{"GroupOfTheBase", {0, 1000000000}},
+                                         BrokenNumber{"NegativeLowerGroup", {0, -1, 1}},
+                                         BrokenNumber{"FractionalGroup", {0, 2.5L}}),
+                         byName);
 
 } // namespace

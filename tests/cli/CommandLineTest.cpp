@@ -62,19 +62,19 @@ Outcome expected(unsigned x, unsigned y) {
     }
 }
 
-struct Input {
+struct XY {
     unsigned x, y;
 };
 
-std::vector<Input> everyInput() {
-    std::vector<Input> inputs;
+std::vector<XY> everyInput() {
+    std::vector<XY> inputs;
     for (unsigned x = 0; x <= 10; ++x)
         for (unsigned y = 0; y <= 20; ++y)
             inputs.push_back({x, y});
     return inputs;
 }
 
-class EveryInput : public testing::TestWithParam<Input> {};
+class EveryInput : public testing::TestWithParam<XY> {};
 
 // The digits against GMP's, or the error's words and its exit code, with
 // nothing on standard output.
@@ -388,10 +388,10 @@ TEST(CommandLine, LoadsNoLibraryOfTheWindow) {
 // libraries' mappings, and its errors stay the errors they are.
 TEST(UnderAddressSpaceLimit, OneHundredMiBAreEnough) {
     const Limits oneHundredMiB{.addressSpace = rlim_t{100} << 20};
-    for (const Input input : {Input{4, 2}, Input{5, 1}, Input{4, 3}})
-        EXPECT_EQ(run({std::to_string(input.x), std::to_string(input.y)}, oneHundredMiB),
-                  expected(input.x, input.y))
-            << "AK(" << input.x << ", " << input.y << ")";
+    for (const XY xy : {XY{4, 2}, XY{5, 1}, XY{4, 3}})
+        EXPECT_EQ(run({std::to_string(xy.x), std::to_string(xy.y)}, oneHundredMiB),
+                  expected(xy.x, xy.y))
+            << "AK(" << xy.x << ", " << xy.y << ")";
 }
 
 } // namespace

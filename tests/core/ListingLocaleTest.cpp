@@ -23,5 +23,5 @@ TEST(GermanLocale, LinesAndCountHaveNoSeparators) {
     Ausgeben([&](const std::string& line) { lines.push_back(line); },
              {0, 456789012, 123456789, 1234});
     EXPECT_EQ(lines, (std::vector<std::string>{"      1234", " 123456789", " 456789012"}));
-    EXPECT_EQ(FormatCount(1234567), "1234567");
+    EXPECT_EQ(formatCount(1234567), "1234567");
 }

@@ -2,7 +2,8 @@
 
 // The calculator window as the window's tests start it: made, shown and
 // active, with a dialog that the test does not expect answered at once and
-// failing it. Its controls are found by their names in the layout, as a
+// failing it, and the program's end after a confirmed close counted instead
+// of carried out. Its controls are found by their names in the layout, as a
 // test reaches them.
 
 #include "Ackermann.h"
@@ -17,7 +18,25 @@
 #include <QtTest>
 
 #include <memory>
+#include <new>
 #include <vector>
+
+class TestWindow : public TAcker {
+  public:
+    int halts = 0;
+    // Whether the error box fails to show, for want of memory.
+    bool errorBoxFails = false;
+
+    using TAcker::commitData;
+    using TAcker::evaluator;
+
+  protected:
+    void Halt() override { ++halts; }
+    void beforeErrorBox() override {
+        if (errorBoxFails)
+            throw std::bad_alloc();
+    }
+};
 
 class WindowFixture {
   protected:
@@ -25,7 +44,7 @@ class WindowFixture {
     // and Qt Test then skips the test function.
     void openWindow() {
         unexpectedDialogs = std::make_unique<DialogAnswerer>(std::vector<DialogAnswerer::Action>{});
-        window = std::make_unique<TAcker>();
+        window = std::make_unique<TestWindow>();
         window->show();
         QApplication::setActiveWindow(window.get());
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -64,6 +83,6 @@ class WindowFixture {
         return result;
     }
 
-    std::unique_ptr<TAcker> window;
+    std::unique_ptr<TestWindow> window;
     std::unique_ptr<DialogAnswerer> unexpectedDialogs;
 };

@@ -14,7 +14,7 @@ namespace {
 // path alone would pass every row.
 TEST(DoublingPaths, HoldTheRowsOfX86_64) {
     std::vector<std::string> names;
-    for (const doubling::Path& path : doubling::paths())
+    for (const doubling::CodePath& path : doubling::paths())
         names.emplace_back(path.name);
     EXPECT_EQ(names, (std::vector<std::string>{"portable", "SSE2", "AVX2"}));
 }

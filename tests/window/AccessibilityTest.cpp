@@ -203,7 +203,7 @@ class AccessibilityTest : public QObject, private WindowFixture {
     // notifications, each with an id of its own.
     void twoAnnouncementsInARowHaveIdsOfTheirOwn() {
         computeBy(space, 1, 1);
-        list()->showResult(calculate(window->evaluator(), 1, 1), "AK(1, 1)");
+        list()->showResult(calculate(window->evaluator, 1, 1), "AK(1, 1)");
         QCOMPARE(announcements, (QStringList{"shown: AK(1, 1) = 3", "shown: AK(1, 1) = 3"}));
         QVERIFY(announcers[0] != announcers[1]);
     }
