@@ -8,9 +8,8 @@
 # __truncieee128), which the program's numbers are written and rounded with.
 # Debian's libstdc++ is built for double-double, and of its IEEE quad
 # entries, writing a long double to a stream calls an empty slot of the
-# locale's facet and crashes: the program never does, but a failing
-# GoogleTest comparison of two long doubles, which prints them so, ends in a
-# segmentation fault instead of its message.
+# locale's facet and crashes: the program never does, and the tests have
+# GoogleTest print the long doubles of a failing comparison with printf.
 set(ackermann_debian_arch ppc64el)
 set(ackermann_gnu_type powerpc64le-linux-gnu)
 set(ackermann_multiarch powerpc64le-linux-gnu)

@@ -3,6 +3,7 @@
 
 #include "Computation.h"
 #include "GmpReference.h"
+#include "LongDoublePrinter.h"
 #include "TestNames.h"
 
 #include <gtest/gtest.h>

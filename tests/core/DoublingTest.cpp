@@ -4,6 +4,7 @@
 #include "Doubling.h"
 #include "ElementChecks.h"
 #include "GmpReference.h"
+#include "LongDoublePrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "Evaluator.h"
 #include "GmpReference.h"
+#include "LongDoublePrinter.h"
 #include "OnThread.h"
 #include "TestNames.h"
 

@@ -1,6 +1,7 @@
 #include "LangZahlRechnen.h"
 #include "ElementChecks.h"
 #include "GmpReference.h"
+#include "LongDoublePrinter.h"
 #include "TestNames.h"
 
 #include <gtest/gtest.h>

@@ -127,6 +127,63 @@ def limited(stack=None, memory=None):
     return ["prlimit", *limits, "--", PROGRAM]
 
 
+def start_on_weston(test, *backend, env=None):
+    """Starts a Weston of its own, with these backend arguments, and the
+    program on it as a Wayland client, with env added to its environment;
+    both end with the test. Returns the program, Weston's log and the file
+    of the program's messages."""
+    runtime = tempfile.mkdtemp(dir=DESKTOP.tmp)
+    os.chmod(runtime, 0o700)
+    log = os.path.join(runtime, "weston.log")
+    messages = os.path.join(runtime, "program.log")
+    session = dict(DESKTOP.app_env(), XDG_RUNTIME_DIR=runtime)
+    weston = subprocess.Popen(
+        ["weston", *backend, "--socket=wayland-test", "--idle-time=0", f"--log={log}"],
+        env=session, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL, start_new_session=True)
+    test.addCleanup(d._end, weston)
+    d.wait_for(lambda: os.path.exists(os.path.join(runtime, "wayland-test")), 10,
+               what="weston's socket")
+    with open(messages, "wb") as out:
+        program = subprocess.Popen(
+            [PROGRAM], env=dict(session, QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY="wayland-test",
+                                DISPLAY="", **(env or {})),
+            stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+            start_new_session=True)
+    test.addCleanup(d._end, program)
+    return program, log, messages
+
+
+@contextlib.contextmanager
+def held(key):
+    """Holds the key down in the `with`, and releases it also on a failure."""
+    DESKTOP.x("xdotool", "keydown", key)
+    try:
+        yield
+    finally:
+        DESKTOP.x("xdotool", "keyup", key)
+
+
+# Qt's shortcut map logs each key press that Qt hands to the window, before
+# the window sees it; a key held once is logged once for its press and once
+# for each of its repeats. The lines are Qt's debug output, as Qt 6.4 words
+# them: other words fail the wait for them, they cannot pass it.
+KEY_LOG = {"QT_LOGGING_RULES": "qt.gui.shortcutmap=true"}
+QT_KEYS = {"Return": "Key_Return", "space": "Key_Space"}
+
+
+def hold_for_repeats(key, output, repeats, timeout=30.0):
+    """Holds the key down until output(), the messages of a program run
+    with KEY_LOG, shows that Qt has handed the window the key's press and
+    then this many repeats of it, and releases it."""
+    pressed = re.compile(rf"QShortcutMap::nextState\(QKeyEvent\(ShortcutOverride, "
+                         rf"{QT_KEYS[key]}\b")
+    before = len(pressed.findall(output()))
+    with held(key):
+        d.wait_for(lambda: len(pressed.findall(output())) - before > repeats, timeout,
+                   what=f"{repeats} repeats of a held {key} to reach the window")
+
+
 class Calculator:
     """The window of one run of the program and what a user does with it;
     in a `with`, which ends the program, and on a failure first keeps a
@@ -464,23 +521,8 @@ class DesktopIdentity(unittest.TestCase):
     def test_app_id_on_wayland(self):
         # Weston, headless, logs every request its clients make: so it shows
         # the application id that it was given.
-        runtime = tempfile.mkdtemp(dir=DESKTOP.tmp)
-        os.chmod(runtime, 0o700)
-        log = os.path.join(runtime, "weston.log")
-        env = dict(DESKTOP.app_env(), XDG_RUNTIME_DIR=runtime)
-        weston = subprocess.Popen(
-            ["weston", "--backend=headless-backend.so", "--socket=wayland-test", "--idle-time=0",
-             "--logger-scopes=proto,log", f"--log={log}"], env=env, stdin=subprocess.DEVNULL,
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-        self.addCleanup(d._end, weston)
-        d.wait_for(lambda: os.path.exists(os.path.join(runtime, "wayland-test")), 10,
-                   what="weston's socket")
-        program = subprocess.Popen(
-            [PROGRAM], env=dict(env, QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY="wayland-test",
-                                DISPLAY=""),
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            start_new_session=True)
-        self.addCleanup(d._end, program)
+        _program, log, _messages = start_on_weston(self, "--backend=headless-backend.so",
+                                                   "--logger-scopes=proto,log")
 
         def given():
             with open(log, errors="replace") as f:
@@ -924,19 +966,23 @@ class CloseDuringAFailingComputation(unittest.TestCase):
 
 
 class HeldKey(unittest.TestCase):
+    """A held key repeats; each hold lasts until the program has been
+    handed the repeats, as Qt's log shows them, so that the program, not
+    the scheduler, has had the chance to let one through."""
+
     def test_held_return_presses_rechne_once(self):
         DESKTOP.x("xset", "r", "on")
-        with Calculator() as c:
+        with Calculator(env=KEY_LOG) as c:
             c.enter(c.x_box, "4")
             c.enter(c.y_box, "2")
             c.focus(c.x_box)
             DESKTOP.key("Tab")
             d.wait_for(lambda: "focused" in d.states(c.button), 5, what="Rechne to take the focus")
-            DESKTOP.x("xdotool", "keydown", "Return")
-            time.sleep(2)
-            DESKTOP.x("xdotool", "keyup", "Return")
-            # Each repeat of the key would run AK(4, 2) once more, and keep
-            # the window from answering for over ten seconds.
+            hold_for_repeats("Return", c.app.output, 30)
+            # A repeat let through would run AK(4, 2) once more, with the
+            # same count: the screen reader's test below tells them apart.
+            # Here the window answers after the hold, and a press after it
+            # counts as a new one.
             c.wait_count("6", 5)
             c.enter(c.y_box, "1")
             c.focus(c.x_box)
@@ -954,7 +1000,7 @@ class HeldKey(unittest.TestCase):
         DESKTOP.x("xset", "r", "rate", "660", "25")
         heard = start_screen_reader(self)
         inputs = (("3", "3", "AK(3, 3) = 61"), ("4", "2", "AK(4, 2): 19729 Stellen"))
-        with Calculator() as c:
+        with Calculator(env=KEY_LOG) as c:
             for n, (key, (x, y, words), hold) in enumerate(
                     itertools.product(("Return", "space"), inputs, range(3))):
                 with self.subTest(key=key, x=x, y=y, hold=hold):
@@ -964,9 +1010,7 @@ class HeldKey(unittest.TestCase):
                     DESKTOP.key("Tab")
                     d.wait_for(lambda: "focused" in d.states(c.button), 5,
                                what="Rechne to take the focus")
-                    DESKTOP.x("xdotool", "keydown", key)
-                    time.sleep(1.5)  # the hold itself: some 20 repeats
-                    DESKTOP.x("xdotool", "keyup", key)
+                    hold_for_repeats(key, c.app.output, 20)
                     c.compute("1", str(n))
                     after = f"AK(1, {n}) = {n + 2}"
                     said = []
@@ -980,24 +1024,12 @@ class HeldKey(unittest.TestCase):
         # the compositor's rate, and marks them. Each computation is
         # announced: a screen reader counts them.
         heard = start_screen_reader(self)
-        runtime = tempfile.mkdtemp(dir=DESKTOP.tmp)
-        os.chmod(runtime, 0o700)
-        env = dict(DESKTOP.app_env(), XDG_RUNTIME_DIR=runtime)
-        weston = subprocess.Popen(
-            ["weston", "--backend=x11-backend.so", "--use-pixman", "--socket=wayland-test",
-             "--width=800", "--height=600", "--idle-time=0", f"--log={runtime}/weston.log"],
-            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL, start_new_session=True)
-        self.addCleanup(d._end, weston)
-        output = d.wait_for(lambda: DESKTOP.x("xdotool", "search", "--class", "^Weston Compositor$",
-                                              check=False).split(), 10, what="weston's window")
-        DESKTOP.activate(int(output[0]))
-        program = subprocess.Popen(
-            [PROGRAM], env=dict(env, QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY="wayland-test",
-                                DISPLAY=""),
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            start_new_session=True)
-        self.addCleanup(d._end, program)
+        program, _log, messages = start_on_weston(
+            self, "--backend=x11-backend.so", "--use-pixman", "--width=800", "--height=600",
+            env=KEY_LOG)
+        frame = d.wait_for(lambda: DESKTOP.x("xdotool", "search", "--class", "^Weston Compositor$",
+                                             check=False).split(), 10, what="weston's window")
+        DESKTOP.activate(int(frame[0]))
         window = d.wait_for(lambda: [w for a in d.children(d._Atspi().get_desktop(0))
                                      if a.get_process_id() == program.pid
                                      for w in d.children(a)][0], 15, what="the window on the bus")
@@ -1005,22 +1037,26 @@ class HeldKey(unittest.TestCase):
         y_box = d.find(window, role="spin button", name="y")
         button = d.find(window, role="push button", name="Rechne")
 
-        def hold(widget, key):
+        def focus(widget):
             widget.get_component_iface().grab_focus()
             d.wait_for(lambda: "focused" in d.states(widget), 5, what=f"{d.name(widget)} focused")
-            DESKTOP.x("xdotool", "keydown", key)
-            time.sleep(1.5)  # the hold itself
-            DESKTOP.x("xdotool", "keyup", key)
 
-        # The compositor repeats: a held Up steps y from 0 to its maximum.
+        def output():
+            with open(messages, errors="replace") as f:
+                return f.read()
+
+        # The compositor repeats: a held Up steps y from 0 to its maximum,
+        # which its press alone does not reach.
         y_box.get_value_iface().set_current_value(0)
-        hold(y_box, "Up")
-        d.wait_for(lambda: d.text(y_box) == "20", 5, what="a held Up to step y to 20")
+        focus(y_box)
+        with held("Up"):
+            shows(y_box, "20", [str(value) for value in range(20)])
         for n, key in enumerate(("Return", "space", "Return")):
             with self.subTest(key=key, hold=n):
                 x_box.get_value_iface().set_current_value(4)
                 y_box.get_value_iface().set_current_value(2)
-                hold(button, key)
+                focus(button)
+                hold_for_repeats(key, output, 20)
                 x_box.get_value_iface().set_current_value(1)
                 y_box.get_value_iface().set_current_value(n)
                 d.do_action(button, "Press")
