@@ -122,12 +122,12 @@ int usageError(const std::string& line) {
 }
 
 std::string unknownOption(std::string_view option) {
-    return "Unbekannte Option " + quoted(option) +
+    return "Unbekannte Option " + quotedForMessage(option) +
            "; bekannt sind --liste, -h, --help, -v und --version";
 }
 
 std::string needsAValue(std::string_view option) {
-    return "Die Qt-Option " + quoted(option) + " braucht einen Wert";
+    return "Die Qt-Option " + quotedForMessage(option) + " braucht einen Wert";
 }
 
 std::string missingOperands(std::size_t given) {
@@ -137,13 +137,13 @@ std::string missingOperands(std::size_t given) {
 }
 
 std::string oneTooMany(std::string_view argument) {
-    return "Ein Argument zu viel: " + quoted(argument) + "; erwartet werden nur X " +
+    return "Ein Argument zu viel: " + quotedForMessage(argument) + "; erwartet werden nur X " +
            range(operandX) + " und Y " + range(operandY);
 }
 
 std::string badOperand(const Operand& operand, std::string_view argument) {
     return std::string(operand.name) + " muss eine ganze Zahl " + range(operand) + " sein, nicht " +
-           quoted(argument);
+           quotedForMessage(argument);
 }
 
 // The one text that a call writes, and the closing of standard output, where

@@ -66,10 +66,12 @@ bool isUtf8Control(std::string_view text, std::size_t at) {
 
 } // namespace
 
-std::string quoted(std::string_view text) {
+std::string quotedForMessage(std::string_view text) {
     std::string shown = "\"";
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (isControl(text[i])) {
+        if (text[i] == '\\') {
+            shown += "\\\\";
+        } else if (isControl(text[i])) {
             appendControlEscape(shown, text[i]);
         } else if (isUtf8Control(text, i)) {
             appendByteEscape(shown, 0xc2);

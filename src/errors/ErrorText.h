@@ -16,8 +16,9 @@ inline constexpr char outOfMemoryText[] = "Zu wenig Arbeitsspeicher";
 // A text that the user gave, in double quotes, as it stands in a message:
 // on one line, and harmless to a terminal. Control characters, those of
 // UTF-8 (U+0080 to U+009F) included, stand as escapes: \n, \r, \t, else
-// \x and two hex digits for each of their bytes, as \x1b for ESC.
-std::string quoted(std::string_view text);
+// \x and two hex digits for each of their bytes, as \x1b for ESC. A
+// backslash stands doubled, so that a typed "\x1b" never reads as an ESC.
+std::string quotedForMessage(std::string_view text);
 
 // The text of the error being handled; only inside a catch block. Allocates
 // nothing.

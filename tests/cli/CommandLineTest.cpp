@@ -190,6 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"1", "\xc2\x9b"
                       "31m\xc2\xa0"},
                 "Y muss eine ganze Zahl von 0 bis 20 sein, nicht \"\\xc2\\x9b31m\xc2\xa0\"."},
+        // A typed backslash is doubled, so that it cannot pass for an escape.
+        BadCall{"XWithATypedEscape",
+                {"\\x1b\\", "1"},
+                "X muss eine ganze Zahl von 0 bis 10 sein, nicht \"\\\\x1b\\\\\"."},
         BadCall{"UnknownOptionWithALineBreak",
                 {"--liste\n", "1", "2"},
                 "Unbekannte Option \"--liste\\n\"" + unknown}),
