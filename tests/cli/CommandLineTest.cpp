@@ -118,6 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"XBelowItsRange",
                 {"-1", "0"},
                 "X muss eine ganze Zahl von 0 bis 10 sein, nicht \"-1\"."},
+        // A negative number is an input out of range, not an option, also
+        // when it begins with the highest digit.
+        BadCall{"XNegativeFromNine",
+                {"-9", "0"},
+                "X muss eine ganze Zahl von 0 bis 10 sein, nicht \"-9\"."},
         BadCall{"YFarAboveItsRange",
                 {"1", "99999999999999999999"},
                 "Y muss eine ganze Zahl von 0 bis 20 sein, nicht \"99999999999999999999\"."},
