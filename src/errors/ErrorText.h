@@ -14,11 +14,19 @@ inline constexpr char stackOverflowText[] = "Stack-Überlauf";
 inline constexpr char outOfMemoryText[] = "Zu wenig Arbeitsspeicher";
 
 // A text that the user gave, in double quotes, as it stands in a message:
-// on one line, and harmless to a terminal. Control characters, those of
-// UTF-8 (U+0080 to U+009F) included, stand as escapes: \n, \r, \t, else
-// \x and two hex digits for each of their bytes, as \x1b for ESC. A
+// on one line, short, and harmless to a terminal. Control characters, those
+// of UTF-8 (U+0080 to U+009F) included, and the characters that turn the
+// direction of the text (U+202E and its kin) stand as escapes: \n, \r, \t,
+// else \x and two hex digits for each of their bytes, as \x1b for ESC; so
+// does each byte that is not part of a well-formed UTF-8 character. A
 // backslash stands doubled, so that a typed "\x1b" never reads as an ESC.
+// Beyond its first 40 characters the text is cut, and "…" after the
+// closing quote says so.
 std::string quotedForMessage(std::string_view text);
+
+// The same, but whole however long: for a file's path, which the reader
+// needs whole.
+std::string quotedWholeForMessage(std::string_view text);
 
 // The text of the error being handled; only inside a catch block. Allocates
 // nothing.

@@ -22,5 +22,5 @@ int startWindowProgram(char** argv) {
         return cannotStart("der Ort dieses Programms ist unbekannt");
     const std::string window = self->substr(0, self->rfind('/') + 1) + ACKERMANN_WINDOW_PROGRAM;
     ::execv(window.c_str(), argv);
-    return cannotStart(quotedForMessage(window) + ": " + std::strerror(errno));
+    return cannotStart(quotedWholeForMessage(window) + ": " + std::strerror(errno));
 }

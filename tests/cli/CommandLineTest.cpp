@@ -106,6 +106,13 @@ TEST_P(BadArguments, AreRefusedInOneLineAndAHint) {
 
 const std::string unknown = "; bekannt sind --liste, -h, --help, -v und --version.";
 
+std::string repeated(const std::string& text, std::size_t times) {
+    std::string all;
+    for (std::size_t i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, BadArguments,
     testing::Values(
@@ -199,6 +206,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"XWithATypedEscape",
                 {"\\x1b\\", "1"},
                 "X muss eine ganze Zahl von 0 bis 10 sein, nicht \"\\\\x1b\\\\\"."},
+        // Bytes that are no UTF-8 (a lead byte without its continuation, a
+        // surrogate, a byte that never stands in UTF-8) as escapes, each
+        // byte alone; a well-formed character stays.
+        BadCall{"XNoUtf8",
+                {"\xc3(\xed\xa0\x80\xff\xc3\xa4", "1"},
+                "X muss eine ganze Zahl von 0 bis 10 sein, nicht "
+                "\"\\xc3(\\xed\\xa0\\x80\\xff\xc3\xa4\"."},
+        // U+202E would show the rest of the line from right to left.
+        BadCall{"YWithARightToLeftOverride",
+                {"1", "1\xe2\x80\xae"
+                      "2"},
+                "Y muss eine ganze Zahl von 0 bis 20 sein, nicht \"1\\xe2\\x80\\xae2\"."},
+        // A long argument is cut after 40 characters, with a mark; one of
+        // 40 is quoted whole.
+        BadCall{"XVeryLong",
+                {std::string(100000, '9'), "1"},
+                "X muss eine ganze Zahl von 0 bis 10 sein, nicht \"" + std::string(40, '9') +
+                    "\"…."},
+        BadCall{"YOfFortyCharacters",
+                {"1", repeated("ä", 40)},
+                "Y muss eine ganze Zahl von 0 bis 20 sein, nicht \"" + repeated("ä", 40) + "\"."},
+        BadCall{"YOfFortyOneCharacters",
+                {"1", repeated("\x1b", 41)},
+                "Y muss eine ganze Zahl von 0 bis 20 sein, nicht \"" + repeated("\\x1b", 40) +
+                    "\"…."},
         BadCall{"UnknownOptionWithALineBreak",
                 {"--liste\n", "1", "2"},
                 "Unbekannte Option \"--liste\\n\"" + unknown}),
