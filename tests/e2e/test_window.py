@@ -1,8 +1,12 @@
 """The program on a real desktop, as a user meets it: real key presses and
 clicks, the window's texts read the way a screen reader reads them.
 
-Run with Debian's /usr/bin/python3, the built program as the argument:
-    /usr/bin/python3 tests/e2e/test_window.py build/tests/src/ackermann
+Run with Debian's /usr/bin/python3, the built program as the argument,
+and the cases to run after it, all if none (as unittest names them,
+Class or Class.test_name); all of them share one desktop:
+    /usr/bin/python3 tests/e2e/test_window.py build/tests/src/ackermann [CASE...]
+--list prints the names of the cases, one a line:
+    /usr/bin/python3 tests/e2e/test_window.py --list
 """
 
 import configparser
@@ -884,14 +888,16 @@ class UnderAMemoryLimit(unittest.TestCase):
             self.assertEqual(c.lines(), ["     65533"])
             self.assertEqual(c.close_and_confirm(), 0)
 
-    def test_every_limit_works_through_or_ends_at_once(self):
-        for mib, (stack_name, stack) in itertools.product(range(64, 161, 8), self.STACKS.items()):
+    def test_every_limit_below_the_floor_ends_at_once(self):
+        for mib, (stack_name, stack) in itertools.product(range(64, FLOOR_MIB, 8),
+                                                          self.STACKS.items()):
             with self.subTest(memory=f"{mib} MiB", stack=stack_name):
-                argv = limited(stack=stack, memory=mib * MIB)
-                if mib < FLOOR_MIB:
-                    self.expect_refusal(argv)
-                else:
-                    self.expect_work_through(argv)
+                self.expect_refusal(limited(stack=stack, memory=mib * MIB))
+
+    def works_through_under(self, mib):
+        for stack_name, stack in self.STACKS.items():
+            with self.subTest(memory=f"{mib} MiB", stack=stack_name):
+                self.expect_work_through(limited(stack=stack, memory=mib * MIB))
 
     def expect_refusal(self, argv):
         try:
@@ -916,6 +922,13 @@ class UnderAMemoryLimit(unittest.TestCase):
             self.assertIsNone(c.wait_result("6", 30), "AK(4, 2) ended with a box")
             self.assertEqual(len(c.lines()), 2193)
             self.assertEqual(c.close_and_confirm(), 0)
+
+
+# Each limit from the floor to 160 MiB a case of its own, as each takes
+# a while: so they can run side by side.
+for _mib in range(FLOOR_MIB, 161, 8):
+    setattr(UnderAMemoryLimit, f"test_works_through_under_{_mib}_mib",
+            lambda self, mib=_mib: self.works_through_under(mib))
 
 
 class CloseDuringAFailingComputation(unittest.TestCase):
@@ -1156,8 +1169,22 @@ class UnderMemcheck(unittest.TestCase):
         self.assertEqual(ours, [])
 
 
+def cases(suite):
+    """The names of the cases in suite, Class.test_name, as unittest takes
+    them on its command line."""
+    for test in suite:
+        if isinstance(test, unittest.TestSuite):
+            yield from cases(test)
+        else:
+            yield test.id().split(".", 1)[1]
+
+
 def main():
     global PROGRAM, DESKTOP
+    if sys.argv[1:] == ["--list"]:
+        # For ctest, which runs each case on a desktop of its own.
+        print("\n".join(cases(unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__]))))
+        return
     PROGRAM = os.path.abspath(sys.argv.pop(1))
     with d.Desktop() as DESKTOP:
         result = unittest.main(verbosity=2, exit=False).result
