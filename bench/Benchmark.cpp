@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 // The costly paths of a computation: AK(4, 2), its power 2^65536, and the
 // listing of the 2193 lines; the power's 65536 passes on each doubling path
 // that this processor has. Beside them, for reference, a straightforward

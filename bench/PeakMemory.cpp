@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 // Runs a command and prints its peak resident memory in KiB. The system
 // counts a child's memory from its fork on, so a large starter, as Python,
 // would count itself; this one is small.

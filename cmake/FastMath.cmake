@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Ackermann developers
+# SPDX-License-Identifier: MIT
+
 # The long numbers take the floor of a quotient by adding and taking off
 # 1.5 * 2^(d - 1) for the d significand bits of long double (floorOfQuotient
 # in LangZahlRechnen.cpp), which holds only under IEEE rounding: a compiler

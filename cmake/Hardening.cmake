@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Ackermann developers
+# SPDX-License-Identifier: MIT
+
 # Debian's hardening flags, as dpkg-buildflags gives them, for every target:
 # the stack protector, checked libc calls, format checks, and relocations
 # all bound at start and then made read-only. Debian's compiler makes

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Ackermann developers
+# SPDX-License-Identifier: MIT
+
 # The long numbers hold their digit groups in long double, whose format is
 # the target's: the x87 extended format on x86, IEEE quad on arm64, s390x
 # and mips64el, IBM's double-double on ppc64el (IEEE quad with GCC's

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Ackermann developers
+# SPDX-License-Identifier: MIT
+
 # Installation into the usual places, which the Debian package (debian/)
 # takes as it is.
 include(GNUInstallDirs)

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Ackermann developers
+# SPDX-License-Identifier: MIT
+
 # The platform that the build is for, and the units that it compiles for
 # it: every choice of a unit by the processor, the number format, the C
 # library, the system or the windowing system stands here. Each such seam

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 // Draws the program's two images, each also at twice the size: the picture of
 // the definition shown in the main window and the chip icon. Run by hand through
 // scripts/draw-images when the images change; it is not part of the normal build.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Ackermann developers
+# SPDX-License-Identifier: MIT
+
 # The Debian packages that building, running and testing need; sourced by
 # the scripts beside it.
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Ackermann developers
+# SPDX-License-Identifier: MIT
+
 # What every cross build with Debian's cross compilers shares. The file of
 # each architecture sets, before it includes this one:
 #   ackermann_debian_arch  Debian's name of the architecture (arm64, i386 ...)

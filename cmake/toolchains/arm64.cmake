@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Ackermann developers
+# SPDX-License-Identifier: MIT
+
 # Cross build for Debian's arm64, tested under qemu-user.
 set(ackermann_debian_arch arm64)
 set(ackermann_gnu_type aarch64-linux-gnu)

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Ackermann developers
+# SPDX-License-Identifier: MIT
+
 # Cross build for Debian's armhf, whose long double is double: configure
 # refuses it, as the long numbers cannot be held there.
 set(ackermann_debian_arch armhf)

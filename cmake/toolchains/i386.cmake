@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Ackermann developers
+# SPDX-License-Identifier: MIT
+
 # Cross build for Debian's i386, tested under qemu-user.
 set(ackermann_debian_arch i386)
 set(ackermann_gnu_type i686-linux-gnu)

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Ackermann developers
+# SPDX-License-Identifier: MIT
+
 # Cross build for Debian's mips64el, tested under qemu-user.
 set(ackermann_debian_arch mips64el)
 set(ackermann_gnu_type mips64el-linux-gnuabi64)

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Ackermann developers
+# SPDX-License-Identifier: MIT
+
 # Cross build for Debian's ppc64el, tested under qemu-user.
 #
 # Debian's long double there is IBM's double-double, which the long numbers

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Ackermann developers
+# SPDX-License-Identifier: MIT
+
 # Cross build for Debian's s390x, tested under qemu-user.
 set(ackermann_debian_arch s390x)
 set(ackermann_gnu_type s390x-linux-gnu)

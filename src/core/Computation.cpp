@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 #include "Computation.h"
 
 Result calculate(Evaluator& evaluator, std::uint32_t x, std::uint32_t y) {

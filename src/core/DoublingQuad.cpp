@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 // The doubling on IEEE quad, where the processor has no arithmetic of the
 // format and every operation on long double is a call into software
 // floating point: a row that reads and writes the elements' encoding and

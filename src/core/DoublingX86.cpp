@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 // The x86-64 paths of the doubling, and what this processor needs for them.
 
 #include "DoublingX86.h"

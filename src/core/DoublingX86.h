@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The x86-64 rows read and write the elements' encoding with integer

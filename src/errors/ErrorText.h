@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The words of the errors, the same in the window's error box and on the

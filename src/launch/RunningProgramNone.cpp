@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 #include "WindowProgram.h"
 
 // Where the system does not name the running program's file, argv[0] and

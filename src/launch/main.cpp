@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 // The command `ackermann`: with arguments of its own it computes on the
 // command line, in this process, which loads nothing of Qt; without them, or
 // with Qt's options alone, it becomes the window program, which lies at a

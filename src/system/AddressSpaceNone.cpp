@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 #include "AddressSpace.h"
 
 // Where the C library offers no way to set the threads' stacks or to read the

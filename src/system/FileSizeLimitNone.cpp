@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 #include "FileSizeLimit.h"
 
 // Elsewhere a write beyond the limit fails by itself.

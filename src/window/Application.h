@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The application object, and the program-wide settings made at start.

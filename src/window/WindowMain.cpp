@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 // The window program, which the command `ackermann` starts when it is asked
 // for the window: the application, its window made from the layout, shown
 // centred, and the event loop. The program's code never ends the loop; the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 // The program on the command line, run as a user runs it: without a
 // display, with its arguments, reading what it writes and its exit code.
 

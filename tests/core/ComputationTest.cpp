@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 // One computation as both faces show it: its forms against GMP's digits,
 // and against each other.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 // The doubling row on each of its paths, called directly, through the same
 // cases; and the choice of the path.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 // The doubling paths of x86-64 and the choice among them, beside the table
 // of all paths.
 

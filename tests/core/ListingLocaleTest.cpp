@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 // The listing and the count under a German locale, where printf's own
 // numbers would use a decimal comma and group thousands with dots.
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Ackermann developers
+# SPDX-License-Identifier: MIT
+
 """A private X desktop for end-to-end tests of the Qt Widgets program.
 
 Starts Xvfb, openbox, a session bus and the AT-SPI accessibility bus, launches

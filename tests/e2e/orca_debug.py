@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Ackermann developers
+# SPDX-License-Identifier: MIT
+
 """Runs Orca, the screen reader, with its debug file written a line at a
 time, so that a test can read what Orca says as it says it: without a
 speech server it writes each utterance there ("SPEECH OUTPUT: ...") and

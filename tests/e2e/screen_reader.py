@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Ackermann developers
+# SPDX-License-Identifier: MIT
+
 """Listens on the accessibility bus as a screen reader does, and prints the
 name of each notification that shows, one a line.
 

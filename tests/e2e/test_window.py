@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Ackermann developers
+# SPDX-License-Identifier: MIT
+
 """The program on a real desktop, as a user meets it: real key presses and
 clicks, the window's texts read the way a screen reader reads them.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // A heap that refuses, as one does when memory is gone: while a RefusingHeap

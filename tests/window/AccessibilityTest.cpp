@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 // What assistive technology is told while the window is used, under Qt's
 // offscreen platform: the accessibility events are recorded where Qt would
 // hand them to the platform's bridge. Qt sends them only while the platform

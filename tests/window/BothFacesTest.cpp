@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 // The window and the command line side by side, for the same inputs: the
 // same lines and the same count under its caption, the same digits that
 // Ctrl+C copies, and each error in the same words.

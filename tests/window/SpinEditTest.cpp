@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 // SpinEdit under real key and mouse events, in a window that holds two boxes
 // of two characters, for 0..10 and 0..20, and a button to move the focus to.
 // The user's locale is German, so ',' is the decimal separator and '.' is not.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 // The window's close, under Qt's offscreen platform: every close request and
 // the end of the desktop session ask first, and a request that comes during
 // a computation or its error box is asked once, after the box.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 // The window's computations, under Qt's offscreen platform: their results and
 // counts, their errors in a box or, where no box can show, on standard error,
 // the end after an error that leaves an event handler, and a click that comes

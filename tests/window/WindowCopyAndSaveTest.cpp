@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 // The result in the window's list, under Qt's offscreen platform: copied
 // whole by Ctrl+C or the context menu, saved to a file whole or not at all,
 // and described to a screen reader and in the tooltip with its size.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 // What the window takes as input, under Qt's offscreen platform: the numbers
 // typed, pasted or set by assistive technology and corrected into the boxes'
 // ranges, the keys that press "Rechne", and a held key that presses it once.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 // How the window looks, under Qt's offscreen platform: its size, its layout
 // and its place on the screen, its pictures at the screen's density and in
 // the palette's colours, its icon on every box, and Qt's texts in German.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Ackermann developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The window manager's request to close a window, as the windowing system
