@@ -31,9 +31,10 @@
 // that would be negative. It is not in normal form; as an operand its group
 // counts as the value -1 in comparisons, sums and differences.
 //
-// Each operation writes every digit group of its result anew but never
-// element 0: a result keeps the sign slot of the array its variable held
-// before, or 0 if the variable was empty.
+// Each operation writes every digit group of its result anew. Element 0 is
+// written only by Subtrahiere, as -1 in the negative marker; any other
+// result keeps the sign slot of the array its variable held before, or 0 if
+// the variable was empty.
 //
 // Where the build has assertions (debug builds, the sanitized one), every
 // operation asserts that its operands are in normal form or the negative
