@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStyledItemDelegate>
 
 #include <optional>
 
@@ -49,6 +50,20 @@ class Announcement : public QAccessibleObject {
     QString words;
 };
 
+// The lines are numbers, written from left to right under either layout
+// direction: right to left, the blanks of the short top line would stand
+// after its digits, and the digits out of the column of the lines below.
+class LeftToRightLines : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->direction = Qt::LeftToRight;
+    }
+};
+
 // Why a result could not be saved, in a box as the computation's errors.
 void reportSaveFailure(QWidget* parent, const QString& path, const QString& reason) {
     QMessageBox box(
@@ -79,6 +94,7 @@ QString scientific(const QString& digits) {
 } // namespace
 
 ResultList::ResultList(QWidget* parent) : QListWidget(parent) {
+    setItemDelegate(new LeftToRightLines(this));
     connect(model(), &QAbstractItemModel::modelReset, this, &ResultList::forgetResult);
 }
 

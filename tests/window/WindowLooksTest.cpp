@@ -161,6 +161,36 @@ class WindowLooksTest : public WindowTestCase {
                  qPrintable(entries.join(", ")));
     }
 
+    // The lines of a number stand in one column, right-aligned, under either
+    // layout direction: the short top line of AK(4, 2) ends where the full
+    // line below it ends.
+    void linesStandInOneColumn_data() {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("left to right") << Qt::LeftToRight;
+        QTest::newRow("right to left") << Qt::RightToLeft;
+    }
+    void linesStandInOneColumn() {
+        QFETCH(Qt::LayoutDirection, direction);
+        window->setLayoutDirection(direction);
+        compute("4", "2");
+        QCOMPARE(tiefe(), QString("6"));
+        const QImage drawn = list()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = drawn.devicePixelRatio();
+        const QRgb base = list()->palette().color(QPalette::Base).rgb();
+        // The rightmost column of a line's rectangle where its digits are.
+        const auto end = [&](int row) {
+            const QRect rect =
+                list()->visualItemRect(list()->item(row)).translated(list()->viewport()->pos());
+            for (int x = int((rect.right() + 1) * ratio) - 1; x >= int(rect.left() * ratio); --x)
+                for (int y = int(rect.top() * ratio); y < int((rect.bottom() + 1) * ratio); ++y)
+                    if (drawn.pixel(x, y) != base)
+                        return x;
+            return -1;
+        };
+        QVERIFY(end(0) > 0);
+        QCOMPARE(end(0), end(1));
+    }
+
     // The definition picture in the palette's colours: on a dark palette no
     // white panel. Run at the scale factors 1 and 2. Black text on a white
     // base draws the picture as it is. The window is first drawn in the
