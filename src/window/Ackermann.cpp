@@ -65,6 +65,7 @@ TAcker::TAcker(QWidget* parent)
                                   [this](const std::string& count) { showCount(count); }}),
       errorBox(QMessageBox::Critical, applicationTitle(), QString()) {
     nameTheDesktopEntry();
+    keepNoSettings();
     ui.setupUi(this);
     // Every window of the program shows its icon: the boxes and the file
     // dialog as well.

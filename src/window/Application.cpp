@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QThreadPool>
 #include <QTranslator>
 
@@ -38,6 +39,11 @@ void translateQtIntoGerman() {
 
 void nameTheDesktopEntry() {
     QGuiApplication::setDesktopFileName("de.ackermann.Ackermann");
+}
+
+// A file below /dev/null, which is no folder, for root too.
+void keepNoSettings() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, "/dev/null");
 }
 
 QString applicationTitle() {

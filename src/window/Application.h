@@ -45,6 +45,13 @@ void translateQtIntoGerman();
 // it is their application id. Made before a window shows.
 void nameTheDesktopEntry();
 
+// The program keeps no settings. Qt's file dialog would keep its history
+// and its last folder in the user's QtProject.conf: Qt's settings of the
+// user are read from and written to a place that no one can create, so the
+// dialog starts afresh each time and writes nothing. Made before the first
+// file dialog.
+void keepNoSettings();
+
 // The title that the program shows where it names itself: its file's name
 // without the extension, every letter after the first in lower case.
 QString applicationTitle();

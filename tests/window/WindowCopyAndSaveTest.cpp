@@ -17,6 +17,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
@@ -370,6 +371,28 @@ class WindowCopyAndSaveTest : public WindowTestCase {
         QCOMPARE(
             QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
             QStringList{"AK.txt"});
+    }
+
+    // The program keeps no settings: the file dialog's history as well goes
+    // nowhere, neither into the user's folder of settings nor beside it.
+    void saveKeepsNoSettings() {
+        const QDir settings(
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        const auto files = [&] {
+            QStringList found;
+            for (const QFileInfo& file : settings.entryInfoList(
+                     QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name))
+                found << file.fileName() + ' ' + file.lastModified().toString(Qt::ISODateWithMs);
+            return found;
+        };
+        const QStringList before = files();
+        QTemporaryDir folder;
+        compute("0", "0");
+        FileDialogAnswerer chooser(folder.filePath("AK.txt"), [] {});
+        openContextMenu(list()->viewport(), u"Speichern &unter…"_s);
+        QCOMPARE(chooser.titles, QStringList{"Speichern unter"});
+        QCOMPARE(contents(folder.filePath("AK.txt")), QByteArray("1\n"));
+        QCOMPARE(files(), before);
     }
 
     // A full disk, made by its own test: a small file system of 8 KiB,
