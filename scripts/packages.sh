@@ -9,7 +9,7 @@ build_packages=(g++ cmake ninja-build pkgconf dpkg-dev qt6-base-dev qt6-base-dev
 test_packages=(googletest libgtest-dev libbenchmark-dev libgmp-dev locales qt6-base-private-dev
     xvfb xauth xdotool xclip x11-utils x11-xkb-utils openbox dbus at-spi2-core python3-gi gir1.2-atspi-2.0
     python3-pyatspi x11-xserver-utils valgrind gdb wmctrl imagemagick fakeroot lintian desktop-file-utils
-    appstream man-db weston qt6-wayland qt6ct python3-xlib orca)
+    appstream man-db weston qt6-wayland qt6ct python3-xlib orca reuse)
 
 # scripts/test-architectures: on the build machine, each target's cross
 # compiler, qemu-user and GoogleTest's sources; of each target, through
