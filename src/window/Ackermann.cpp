@@ -8,6 +8,7 @@
 #include "Computation.h"
 #include "ErrorText.h"
 #include "KeyRepeat.h"
+#include "ResultList.h"
 #include "ScreenCursor.h"
 
 #include <QApplication>
@@ -87,6 +88,10 @@ TAcker::TAcker(QWidget* parent)
     // key typed just after the click reaches it, it is asked after the box.
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, this, &QWidget::close);
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &errorBox, this, &QWidget::close);
+    // Ctrl+C copies the result wherever the focus is: after a computation it
+    // is on Rechne. A box with text selected takes the key itself. Qt's list
+    // would copy its current line alone.
+    new QShortcut(QKeySequence::Copy, this, ui.Ausgabe, &ResultList::copy);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);

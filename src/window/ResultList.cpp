@@ -137,15 +137,9 @@ void ResultList::announce(const QString& words) {
     QAccessible::updateAccessibility(&shown);
 }
 
-// Qt's own Ctrl+C would copy the current line alone. Shift+F10 opens the
-// context menu as the Menu key does, at the current line, as on Windows and
-// in GTK and KDE programs.
+// Shift+F10 opens the context menu as the Menu key does, at the current
+// line, as on Windows and in GTK and KDE programs.
 void ResultList::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Copy)) {
-        copy();
-        event->accept();
-        return;
-    }
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
         const QPoint at = inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
         QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));

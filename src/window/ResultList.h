@@ -10,8 +10,9 @@
 struct Result;
 
 // The list of result lines, nine digits a line, most significant first. The
-// whole number can be copied as plain decimal digits, with Ctrl+C or the
-// entry "Kopieren" of the context menu, or saved as those digits and a line
+// whole number can be copied as plain decimal digits, with copy() (the
+// window's Ctrl+C, wherever its focus is) or the entry "Kopieren" of the
+// context menu, or saved as those digits and a line
 // break with the entry "Speichern unter…". The menu opens with a right
 // click, the Menu key or Shift+F10. The accessible description and the
 // tooltip say which result the list holds and how many digits it has, and
@@ -23,7 +24,7 @@ struct Result;
 //   and the outer one may append its own below it. The list keeps the
 //   result's digits as the computation made them. Emptying the list forgets
 //   the result.
-// - With no lines, Ctrl+C copies nothing and both entries are disabled.
+// - With no lines, both entries are disabled.
 // - Naming a result also announces it to a screen reader, wherever the
 //   focus is: a notification that shows, new for each result. A short
 //   result is announced with its value, "AK(4, 1) = 65533", a long one with
@@ -39,13 +40,15 @@ class ResultList : public QListWidget {
     // it as the list's result.
     void showResult(const Result& result, const QString& name);
 
+    // Copies the result's digits; with no lines, nothing.
+    void copy();
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
   private:
-    void copy();
     void saveAs();
     void describe(const QString& description);
     void forgetResult();

@@ -188,7 +188,13 @@ void SpinEdit::keyPressEvent(QKeyEvent* event) {
 
 // Dead keys, Compose and input methods deliver their characters as input
 // method events, not as keys; the base hands them straight to the line edit.
+// The line edit would take Ctrl+C also with nothing selected, and copy
+// nothing.
 bool SpinEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) &&
+        !lineEdit()->hasSelectedText())
+        return false;
     if (event->type() != QEvent::InputMethod ||
         mayBeTyped(static_cast<QInputMethodEvent*>(event)->commitString()))
         return QAbstractSpinBox::event(event);

@@ -32,6 +32,8 @@
 //   box can show it (showValueInUse()).
 // - Gaining the focus other than by a click or a closing popup selects the
 //   whole text.
+// - Ctrl+C copies the selected text; with nothing selected the box leaves
+//   the key to the window's shortcut.
 class SpinEdit : public QAbstractSpinBox {
     Q_OBJECT
     Q_PROPERTY(int minValue READ minValue WRITE setMinValue)

@@ -193,6 +193,36 @@ class WindowCopyAndSaveTest : public WindowTestCase {
                  describedAs(QString("AK(%1, %2)").arg(x, y), expected));
     }
 
+    // Ctrl+C copies the result wherever the focus is, but for a box with
+    // text selected: there it copies that text. After a computation the
+    // focus is on Rechne.
+    void ctrlCCopiesTheResultWhereverTheFocusIs_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("Rechne") << u"Rechne"_s << false << u"65533"_s;
+        QTest::newRow("the list") << u"Ausgabe"_s << false << u"65533"_s;
+        QTest::newRow("x, nothing selected") << u"EingabeX"_s << false << u"65533"_s;
+        QTest::newRow("y, nothing selected") << u"EingabeY"_s << false << u"65533"_s;
+        QTest::newRow("x, its text selected") << u"EingabeX"_s << true << u"4"_s;
+        QTest::newRow("y, its text selected") << u"EingabeY"_s << true << u"1"_s;
+    }
+    void ctrlCCopiesTheResultWhereverTheFocusIs() {
+        QFETCH(QString, focus);
+        QFETCH(bool, selected);
+        QFETCH(QString, copied);
+        compute("4", "1");
+        QCOMPARE(QApplication::focusWidget(), rechne());
+        auto* widget = window->findChild<QWidget*>(focus);
+        widget->setFocus(Qt::TabFocusReason);
+        if (auto* edit = qobject_cast<SpinEdit*>(widget); edit && !selected)
+            QTest::keyClick(edit, Qt::Key_End);
+        QCOMPARE(QApplication::focusWidget(), widget);
+        QGuiApplication::clipboard()->setText(u"vorher"_s);
+        QTest::keyClick(widget, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    }
+
     // A result longer than the nine digits that it is announced with is
     // described with its size in scientific form, rounded to five digits.
     void aLongResultIsDescribedWithItsSize_data() {
