@@ -18,12 +18,17 @@ constexpr char noPermission[] = "Keine Berechtigung.";
 constexpr char folderInTheWay[] = "Dort steht ein Ordner.";
 
 // Why a call of QSaveFile failed: the system's error, which Qt leaves as the
-// failing call set it, or else Qt's own text.
+// failing call set it, or else Qt's own text. Whether the old file may be
+// written is checked before; what the system refuses then is the new file
+// beside it, in the folder, and its name, which is longer than the old one's.
 QString reason(const QSaveFile& file, int error) {
     switch (std::errc(error)) {
     case std::errc::permission_denied:
+        return "Keine Berechtigung, in den Ordner zu schreiben.";
     case std::errc::operation_not_permitted:
         return noPermission;
+    case std::errc::filename_too_long:
+        return "Der Dateiname ist zu lang.";
     case std::errc::read_only_file_system:
         return "Das Dateisystem ist schreibgeschützt.";
     case std::errc::no_space_on_device:

@@ -40,10 +40,12 @@ const char* const errorCaption = "Windowcopyandsavetest";
 namespace {
 
 // Qt's own question of its file dialog, when the file chosen is there.
-const Dialog replaceQuestion{"Speichern unter",
-                             "Die Datei AK.txt existiert bereits.\nSoll sie überschrieben werden?",
-                             QMessageBox::Warning,
-                             {"&Ja", "&Nein"}};
+Dialog replaceQuestion(const QString& name = "AK.txt") {
+    return {"Speichern unter",
+            QString("Die Datei %1 existiert bereits.\nSoll sie überschrieben werden?").arg(name),
+            QMessageBox::Warning,
+            {"&Ja", "&Nein"}};
+}
 
 // The entries of the result list's context menu.
 const QStringList listMenu{"&Kopieren", u"Speichern &unter…"_s};
@@ -83,21 +85,23 @@ class FileDialogAnswerer : public QObject {
 };
 
 // While it lives, the program may not write where only root may: the tests
-// run as root, for whom the permissions of files do not count.
+// run as root, for whom the permissions of files do not count. The real
+// user changes too, as the check whether a file may be written asks for
+// it; root stays the saved one, to come back to.
 class Unprivileged {
   public:
     Unprivileged() {
         if (geteuid() != 0)
             return;
-        QVERIFY(setegid(nobody) == 0);
-        QVERIFY(seteuid(nobody) == 0);
+        QVERIFY(setresgid(nobody, nobody, 0) == 0);
+        QVERIFY(setresuid(nobody, nobody, 0) == 0);
         dropped = true;
     }
     ~Unprivileged() {
         if (!dropped)
             return;
         // The tests after this one would run unprivileged.
-        if (seteuid(0) != 0 || setegid(0) != 0)
+        if (setresuid(0, 0, 0) != 0 || setresgid(0, 0, 0) != 0)
             qFatal("cannot become root again");
     }
     Unprivileged(const Unprivileged&) = delete;
@@ -125,8 +129,16 @@ class FileSizeLimit {
     rlimit saved;
 };
 
-// How a save goes wrong, made right after the file is chosen.
-enum class Obstacle { none, folderNotWritable, folderInPlace, fileSizeLimit };
+// How a save goes wrong: a name too long for the file system, or what is
+// made right after the file is chosen.
+enum class Obstacle {
+    none,
+    nameTooLong,
+    fileNotWritable,
+    folderNotWritable,
+    folderInPlace,
+    fileSizeLimit
+};
 
 // What the list says of the result `name` that it holds: its number of
 // digits, and for one too long to be announced with its value, its size
@@ -328,9 +340,21 @@ class WindowCopyAndSaveTest : public WindowTestCase {
         QTest::newRow("AK(0, 0) over an old file")
             << u"0"_s << u"0"_s << QByteArray("alt\n") << Obstacle::none << QByteArray("1\n")
             << QString();
-        QTest::newRow("a folder it may not write to")
-            << u"0"_s << u"0"_s << QByteArray("alt\n") << Obstacle::folderNotWritable
+        // The new file could take the old one's place, but the user may
+        // not write the old one.
+        QTest::newRow("a file it may not write to")
+            << u"0"_s << u"0"_s << QByteArray("alt\n") << Obstacle::fileNotWritable
             << QByteArray("alt\n") << u"Keine Berechtigung."_s;
+        // The user may write the old file, but the new one is refused.
+        QTest::newRow("a file it may write in a folder it may not")
+            << u"0"_s << u"0"_s << QByteArray("alt\n") << Obstacle::folderNotWritable
+            << QByteArray("alt\n") << u"Keine Berechtigung, in den Ordner zu schreiben."_s;
+        // The file dialog takes a name up to the file system's limit. The
+        // new file, written whole, gets a longer name beside the old one
+        // as it is committed: there the save fails.
+        QTest::newRow("a name too long for the new file")
+            << u"0"_s << u"0"_s << QByteArray("alt\n") << Obstacle::nameTooLong
+            << QByteArray("alt\n") << u"Der Dateiname ist zu lang."_s;
         QTest::newRow("a folder in place of the file")
             << u"0"_s << u"0"_s << none << Obstacle::folderInPlace << none
             << u"Dort steht ein Ordner."_s;
@@ -346,7 +370,8 @@ class WindowCopyAndSaveTest : public WindowTestCase {
         QFETCH(QByteArray, saved);
         QFETCH(QString, reason);
         QTemporaryDir folder;
-        const QString path = folder.filePath("AK.txt");
+        const QString name = obstacle == Obstacle::nameTooLong ? QString(250, u'A') : u"AK.txt"_s;
+        const QString path = folder.filePath(name);
         if (!old.isNull()) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -358,8 +383,17 @@ class WindowCopyAndSaveTest : public WindowTestCase {
         FileDialogAnswerer chooser(path, [&] {
             switch (obstacle) {
             case Obstacle::none:
+            case Obstacle::nameTooLong:
+                break;
+            case Obstacle::fileNotWritable:
+                QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner |
+                                                         QFile::ReadOther | QFile::WriteOther |
+                                                         QFile::ExeOther);
+                unprivileged = std::make_unique<Unprivileged>();
                 break;
             case Obstacle::folderNotWritable:
+                QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner |
+                                                QFile::ReadOther | QFile::WriteOther);
                 QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner |
                                                          QFile::ReadOther | QFile::ExeOther);
                 unprivileged = std::make_unique<Unprivileged>();
@@ -375,7 +409,7 @@ class WindowCopyAndSaveTest : public WindowTestCase {
         Dialogs expected;
         std::vector<DialogAnswerer::Action> answers;
         if (!old.isNull()) {
-            expected.push_back(replaceQuestion);
+            expected.push_back(replaceQuestion(name));
             answers.push_back(DialogAnswerer::press("&Ja"));
         }
         if (!reason.isEmpty()) {
@@ -400,7 +434,7 @@ class WindowCopyAndSaveTest : public WindowTestCase {
         }
         QCOMPARE(
             QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-            QStringList{"AK.txt"});
+            QStringList{name});
     }
 
     // The program keeps no settings: the file dialog's history as well goes
@@ -464,7 +498,7 @@ class WindowCopyAndSaveTest : public WindowTestCase {
         QCOMPARE(
             answerer.shown,
             (Dialogs{
-                replaceQuestion,
+                replaceQuestion(),
                 errorBox(qPrintable(
                     QString("Kann „%1“ nicht speichern: Der Datenträger ist voll.").arg(path)))}));
         QCOMPARE(contents(path), QByteArray("alt\n"));
