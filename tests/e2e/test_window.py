@@ -1124,7 +1124,7 @@ class UnderMemcheck(unittest.TestCase):
         for name in names if name.endswith((".cpp", ".h"))))
 
     def setUp(self):
-        self.logs = tempfile.mkdtemp()
+        self.logs = tempfile.mkdtemp(dir=DESKTOP.tmp)
 
     def launch(self, name):
         # --fair-sched: by default valgrind lets the computing main thread
