@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <cstdio>
 #include <new>
 #include <stdexcept>
 
@@ -286,20 +285,32 @@ void Potenz(TFeld& r, std::uint32_t base, std::int32_t exponent) {
 
 namespace {
 
-// Whole numbers only: no decimal separator, and no thousands separator
-// without the ' flag, so the text is the same in every locale.
-std::string format(const char* pattern, long double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return allocate([&] { return std::string(text); });
+constexpr std::size_t lineWidth = 10;
+constexpr int lowerGroupDigits = 9;
+
+// Writes a group's value, a whole number from -1 to B - 1, in decimal digits
+// that end just before `end`, at least `least` of them with leading zeros;
+// returns where they begin. Plain integer digits never depend on the
+// locale.
+char* writeGroup(char* end, long double group, int least) {
+    const auto value = static_cast<std::int32_t>(group);
+    auto rest = static_cast<std::uint32_t>(value < 0 ? -value : value);
+    char* begin = end;
+    do {
+        *--begin = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0 || end - begin < least);
+    if (value < 0)
+        *--begin = '-';
+    return begin;
 }
 
-// One blank, then the group as exactly nine digits with leading zeros.
-std::string lowerGroupLine(long double group) {
-    return allocate([&] {
-        const std::string digits = "00000000000000000000" + format("%.0Lf", group);
-        return " " + digits.substr(digits.size() - 9);
-    });
+// A line of 10 characters with the group's digits on the right and blanks
+// before them.
+std::string line(long double group, int least) {
+    char text[lineWidth];
+    std::fill(text, writeGroup(text + lineWidth, group, least), ' ');
+    return allocate([&] { return std::string(text, lineWidth); });
 }
 
 } // namespace
@@ -307,7 +318,7 @@ std::string lowerGroupLine(long double group) {
 void Ausgeben(const AppendLine& appendLine, const TFeld& number) {
     assert(isOperand(number));
     const std::size_t top = number.size() - 1;
-    appendLine(format("%10.0Lf", number[top]));
+    appendLine(line(number[top], 1));
     for (std::size_t i = top - 1; i >= 1; --i)
-        appendLine(lowerGroupLine(number[i]));
+        appendLine(line(number[i], lowerGroupDigits));
 }
