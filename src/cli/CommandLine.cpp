@@ -175,7 +175,7 @@ std::string listing(const Result& result) {
 // the digits alone, as the window copies them.
 std::string resultText(std::uint32_t x, std::uint32_t y, bool asListing) {
     Evaluator evaluator;
-    const Result result = calculate(evaluator, x, y);
+    const Result result = calculate(evaluator, x, y, {.lines = asListing, .digits = !asListing});
     return asListing ? listing(result) : result.digits + '\n';
 }
 

@@ -322,3 +322,18 @@ void Ausgeben(const AppendLine& appendLine, const TFeld& number) {
     for (std::size_t i = top - 1; i >= 1; --i)
         appendLine(line(number[i], lowerGroupDigits));
 }
+
+std::string decimalDigits(const TFeld& number) {
+    assert(isOperand(number));
+    const std::size_t top = number.size() - 1;
+    char topText[lineWidth];
+    const char* const topBegin = writeGroup(topText + lineWidth, number[top], 1);
+    const auto topLength = static_cast<std::size_t>(topText + lineWidth - topBegin);
+    std::string digits =
+        allocate([&] { return std::string(topLength + (top - 1) * lowerGroupDigits, '0'); });
+    std::copy(topBegin, topBegin + topLength, digits.begin());
+    char* next = digits.data() + topLength;
+    for (std::size_t i = top - 1; i >= 1; --i, next += lowerGroupDigits)
+        writeGroup(next + lowerGroupDigits, number[i], lowerGroupDigits);
+    return digits;
+}

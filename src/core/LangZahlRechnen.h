@@ -115,3 +115,7 @@ using AppendLine = std::function<void(const std::string& line)>;
 // blank and nine digits. The lines never depend on the locale. Only appends:
 // lines already in the list stay as they are.
 void Ausgeben(const AppendLine& appendLine, const TFeld& number);
+
+// The number's decimal digits, top group first, without leading zeros: the
+// lines of its listing without their blanks.
+std::string decimalDigits(const TFeld& number);

@@ -1,8 +1,7 @@
 // SPDX-FileCopyrightText: The Ackermann developers
 // SPDX-License-Identifier: MIT
 
-// One computation as both faces show it: its forms against GMP's digits,
-// and against each other.
+// One computation as both faces show it: its forms against GMP's digits.
 
 #include "Computation.h"
 #include "GmpReference.h"
@@ -23,22 +22,24 @@ struct Case {
 
 class Calculated : public testing::TestWithParam<Case> {};
 
-// The value in normal form, its digits, its lines of 10 characters, the top
-// one without a leading zero, each lower one with nine digits, and the
-// count of the calls.
+// The digits, the lines and the count of the calls. Read top to bottom with
+// their blanks left out, the lines of 10 characters give the digits in
+// order, the top one one to nine of them without a leading zero, every
+// lower one nine: line by line, GMP's digits with blanks before them.
 TEST_P(Calculated, GivesEveryFormOfTheOneValue) {
     const auto& [x, y, value, count] = GetParam();
     Evaluator evaluator;
     const Result result = calculate(evaluator, x, y);
-    EXPECT_EQ(result.value, toFeld(value));
-    EXPECT_EQ(result.digits, value.get_str());
-    std::string digitsOfTheLines;
-    for (const std::string& line : result.lines) {
-        ASSERT_EQ(line.size(), 10u) << '"' << line << '"';
-        digitsOfTheLines += line.substr(line.find_first_not_of(' '));
+    const std::string digits = value.get_str();
+    EXPECT_EQ(result.digits, digits);
+    ASSERT_EQ(result.lines.size(), (digits.size() + 8) / 9);
+    const std::size_t topDigits = digits.size() - 9 * (result.lines.size() - 1);
+    for (std::size_t i = 0; i < result.lines.size(); ++i) {
+        const std::size_t shown = i == 0 ? topDigits : 9;
+        const std::size_t first = i == 0 ? 0 : topDigits + 9 * (i - 1);
+        EXPECT_EQ(result.lines[i], std::string(10 - shown, ' ') + digits.substr(first, shown))
+            << "line " << i;
     }
-    EXPECT_EQ(digitsOfTheLines, result.digits);
-    EXPECT_EQ(result.lines.size(), (result.digits.size() + 8) / 9);
     EXPECT_EQ(result.count, count);
 }
 

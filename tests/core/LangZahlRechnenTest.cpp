@@ -416,6 +416,17 @@ TEST(Listing, TwoToThe65536MinusThree) {
     EXPECT_EQ(digits, value.get_str());
 }
 
+// The digits of a number, each lower group with its leading zeros, the top
+// one without: its decimal digits as GMP writes them.
+TEST(Digits, AreTheNumbersDecimalDigits) {
+    for (const char* number : {"0", "7", "999999999", "1000000000", "1000000000123",
+                               "5000000000000000000", "12345678901234567890"})
+        EXPECT_EQ(decimalDigits(feld(number)), number);
+    EXPECT_EQ(decimalDigits({-1, -1}), "-1");
+    const mpz_class power = (mpz_class(1) << 65536) - 3;
+    EXPECT_EQ(decimalDigits(toFeld(power)), power.get_str());
+}
+
 // Numbers out of normal form, as a fault would make them. Where the build
 // has assertions, every operation that is handed one stops at once, before
 // it computes anything from it.
@@ -443,6 +454,7 @@ TEST_P(LongNumbersDeathTest, StopTheOperationThatIsHandedOne) {
     EXPECT_DEATH(Subtrahiere(r, x, one), "isOperand");
     EXPECT_DEATH(Multipliziere(r, one, x), "isOperand");
     EXPECT_DEATH(Ausgeben([](const std::string&) {}, x), "isOperand");
+    EXPECT_DEATH(decimalDigits(x), "isOperand");
 #endif
 }
 
