@@ -19,7 +19,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 namespace {
 
@@ -196,72 +195,116 @@ int writeResult(std::uint32_t x, std::uint32_t y, bool asListing) {
     return writeOut(text);
 }
 
-// How main's arguments stand to Qt's own options.
-enum class QtOptions { all, lastWithoutItsValue, notAll };
-
-QtOptions readQtOptions(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (!argument.starts_with('-'))
-            return QtOptions::notAll;
+// Qt's options as the arguments come, one after the other: whether all so
+// far are, and whether the last waits for its value.
+class QtOptions {
+  public:
+    void read(std::string_view argument) {
+        if (awaitsValue) {
+            awaitsValue = false;
+            return;
+        }
+        if (!argument.starts_with('-')) {
+            all = false;
+            return;
+        }
         const std::string_view name = optionName(argument);
         if (isIn(qtFlags, name) || name.starts_with("style=") || name.starts_with("stylesheet="))
-            continue;
-        if (!isIn(qtOptionsWithValue, name))
-            return QtOptions::notAll;
-        if (++i == argc)
-            return QtOptions::lastWithoutItsValue;
+            return;
+        awaitsValue = isIn(qtOptionsWithValue, name);
+        all = awaitsValue;
     }
-    return QtOptions::all;
+    bool allSoFar() const { return all; }
+    bool lastAwaitsValue() const { return awaitsValue; }
+
+  private:
+    bool all = true;
+    bool awaitsValue = false;
+};
+
+// The call that the operands make, or the usage error that they are.
+int compute(const Call& call) {
+    if (call.operandCount < 2)
+        return usageError(missingOperands(call.operandCount));
+    if (call.operandCount > 2)
+        return usageError(oneTooMany(call.operands[2]));
+    const std::optional<std::uint32_t> x = wholeNumberUpTo(call.operands[0], operandX.max);
+    if (!x)
+        return usageError(badOperand(operandX, call.operands[0]));
+    const std::optional<std::uint32_t> y = wholeNumberUpTo(call.operands[1], operandY.max);
+    if (!y)
+        return usageError(badOperand(operandY, call.operands[1]));
+    return writeResult(*x, *y, call.asListing);
 }
 
-// The call that main's arguments make; its errors go out to the caller.
-int actOnArguments(int argc, char** argv) {
-    if (readQtOptions(argc, argv) == QtOptions::lastWithoutItsValue)
-        return usageError(needsAValue(argv[argc - 1]));
-    bool asListing = false;
-    bool optionsEnded = false;
-    std::vector<std::string_view> operands;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (optionsEnded || !isOption(argument))
-            operands.push_back(argument);
-        else if (argument == "--")
-            optionsEnded = true;
-        else if (argument == "-h" || argument == "--help")
-            return writeOut(helpText);
-        else if (argument == "-v" || argument == "--version")
-            return writeOut(versionText);
-        else if (argument == "--liste")
-            asListing = true;
-        else
-            return usageError(unknownOption(argument));
+int act(const Call& call) {
+    switch (call.kind) {
+    case Call::help:
+        return writeOut(helpText);
+    case Call::version:
+        return writeOut(versionText);
+    case Call::unknownOption:
+        return usageError(unknownOption(call.option));
+    case Call::qtOptionWithoutValue:
+        return usageError(needsAValue(call.option));
+    case Call::window:
+    case Call::computation:
+        break;
     }
-    if (operands.size() < 2)
-        return usageError(missingOperands(operands.size()));
-    if (operands.size() > 2)
-        return usageError(oneTooMany(operands[2]));
-    const std::optional<std::uint32_t> x = wholeNumberUpTo(operands[0], operandX.max);
-    if (!x)
-        return usageError(badOperand(operandX, operands[0]));
-    const std::optional<std::uint32_t> y = wholeNumberUpTo(operands[1], operandY.max);
-    if (!y)
-        return usageError(badOperand(operandY, operands[1]));
-    return writeResult(*x, *y, asListing);
+    return compute(call);
 }
 
 } // namespace
 
-bool asksForTheWindow(int argc, char** argv) {
-    return readQtOptions(argc, argv) == QtOptions::all;
+// The command line's meaning is settled by the first option that ends it
+// (help, version, an unknown one); the reading goes on past it only while
+// every argument so far may still be Qt's, which would send them all to
+// the window instead.
+Call readCall(int argc, char** argv) {
+    Call call;
+    QtOptions qt;
+    bool settled = false;
+    bool optionsEnded = false;
+    std::string_view last;
+    for (int i = 1; i < argc && (!settled || qt.allSoFar()); ++i) {
+        const std::string_view argument = argv[i];
+        last = argument;
+        qt.read(argument);
+        if (settled)
+            continue;
+        if (optionsEnded || !isOption(argument)) {
+            if (call.operandCount < call.operands.size())
+                call.operands[call.operandCount] = argument;
+            ++call.operandCount;
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "-h" || argument == "--help") {
+            call.kind = Call::help;
+            settled = true;
+        } else if (argument == "-v" || argument == "--version") {
+            call.kind = Call::version;
+            settled = true;
+        } else if (argument == "--liste") {
+            call.asListing = true;
+        } else {
+            call.kind = Call::unknownOption;
+            call.option = argument;
+            settled = true;
+        }
+    }
+    if (qt.allSoFar()) {
+        call.kind = qt.lastAwaitsValue() ? Call::qtOptionWithoutValue : Call::window;
+        call.option = last;
+    }
+    return call;
 }
 
-int runCommandLine(int argc, char** argv) {
+int runCommandLine(const Call& call) {
     // A file size limit would end the program at its write, with part of the
     // output written and no word why.
     letWritesBeyondTheFileSizeLimitFail();
     try {
-        return actOnArguments(argc, argv);
+        return act(call);
     } catch (const StackOverflow&) {
         writeError(stackOverflowText);
         return exitStackOverflow;

@@ -25,6 +25,10 @@
 // (exit status 141 in the shell); where SIGPIPE is ignored, the write fails
 // as any other.
 
+#include <array>
+#include <cstddef>
+#include <string_view>
+
 // The exit codes of a call on the command line.
 enum ExitCode : int {
     exitDone = 0,
@@ -34,10 +38,34 @@ enum ExitCode : int {
     exitOutOfMemory = 4,
 };
 
-// Whether main's arguments ask for the window: none at all, or only Qt's own
-// options with their values ("-platform xcb", "-display :1",
-// "-style=Fusion"), which go to the window.
-bool asksForTheWindow(int argc, char** argv);
+// What main's arguments ask for, read in one pass over them.
+struct Call {
+    enum Kind {
+        // None at all, or only Qt's own options with their values
+        // ("-platform xcb", "-display :1", "-style=Fusion"), which go to
+        // the window.
+        window,
+        help,
+        version,
+        // The first option that is neither the command line's nor Qt's,
+        // where the arguments are not all Qt's.
+        unknownOption,
+        // Only Qt's options, the last without the value it takes.
+        qtOptionWithoutValue,
+        // The operands, with --liste or without.
+        computation,
+    };
+    Kind kind = computation;
+    // The option that an error names.
+    std::string_view option;
+    bool asListing = false;
+    // The first three operands, enough to name the one too many.
+    std::array<std::string_view, 3> operands;
+    std::size_t operandCount = 0;
+};
 
-// Runs the call that main's arguments make, and returns its exit code.
-int runCommandLine(int argc, char** argv);
+// Reads main's arguments; allocates nothing.
+Call readCall(int argc, char** argv);
+
+// Runs a call on the command line, and returns its exit code.
+int runCommandLine(const Call& call);

@@ -10,7 +10,8 @@
 #include "WindowProgram.h"
 
 int main(int argc, char** argv) {
-    if (asksForTheWindow(argc, argv))
+    const Call call = readCall(argc, argv);
+    if (call.kind == Call::window)
         return startWindowProgram(argv);
-    return runCommandLine(argc, argv);
+    return runCommandLine(call);
 }
