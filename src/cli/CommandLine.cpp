@@ -178,12 +178,18 @@ std::string resultText(std::uint32_t x, std::uint32_t y, bool asListing) {
     return asListing ? listing(result) : result.digits + '\n';
 }
 
-// Writes the result text, computed on a thread of its own, with the small
-// stack and the one heap that spareAddressSpace gives every thread: its
-// stack is mapped whole as the thread starts, whereas the main thread's
+// Writes the result text. An input that nests only a few calls deep is
+// computed on this thread, within the stack that the start of the program
+// has already mapped. Every other one runs on a thread of its own, with the
+// small stack and the one heap that spareAddressSpace gives every thread:
+// its stack is mapped whole as the thread starts, whereas the main thread's
 // grows as it is used, and under a limit on the address space may fail to
-// grow, which the evaluator's check of the stack cannot foresee.
+// grow, which the evaluator's check of the stack cannot foresee. A thread
+// of its own costs the wait for a processor to run it, long on a busy
+// machine.
 int writeResult(std::uint32_t x, std::uint32_t y, bool asListing) {
+    if (knownDepth(x, y))
+        return writeOut(resultText(x, y, asListing));
     spareAddressSpace();
     std::string text;
     try {

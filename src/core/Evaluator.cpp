@@ -53,6 +53,16 @@ TFeld closedFormOfThree(const TFeld& y, const TFeld& three) {
 
 } // namespace
 
+std::optional<int> knownDepth(std::uint32_t x, std::uint32_t y) {
+    if (x <= 3)
+        return x > 0 && y == 0 ? 2 : 1;
+    if (x == 4)
+        return static_cast<int>(y) + 2;
+    if (x == 5 && y == 0)
+        return 4;
+    return {};
+}
+
 std::string formatCount(long double count) {
     char text[32];
     std::snprintf(text, sizeof text, "%.0Lf", count);

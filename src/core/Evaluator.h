@@ -12,7 +12,9 @@
 
 #include "LangZahlRechnen.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -51,6 +53,14 @@ class Evaluator {
 
     Progress progress;
 };
+
+// The deepest that AK(x, y) nests, for the inputs that nest only a few
+// calls deep: 1 where a closed form answers at once; 2 for AK(x, 0) with x
+// from 1 to 3, through AK(x - 1, 1); y + 2 where x = 4, the calls of
+// AK(4, y) down to AK(3, 1), before AK(4, 3) on runs out of memory; 4 for
+// AK(5, 0), which is AK(4, 1) one call further down. None for every other
+// input, which nests deeper than any stack holds.
+std::optional<int> knownDepth(std::uint32_t x, std::uint32_t y);
 
 // The count as the window shows it: a plain whole number, "10000".
 std::string formatCount(long double count);

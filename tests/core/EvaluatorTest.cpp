@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -145,6 +146,62 @@ TEST(Evaluator, ComputationStartedAtAProgressStepRunsToItsEnd) {
         evaluator.Zaehler = 0;
         EXPECT_THROW(evaluator.AK(number(5), number(1)), StackOverflow);
         EXPECT_EQ(recorder.steps, (std::vector<std::string>{"serve", "show 10000"}));
+    });
+}
+
+// How a computation ends: its value or its error, and its count.
+struct Ending {
+    std::string what;
+    long double calls;
+    bool operator==(const Ending&) const = default;
+};
+
+Ending ending(Evaluator& evaluator, std::uint32_t x, std::uint32_t y) {
+    evaluator.Zaehler = 0;
+    try {
+        return {toMpz(evaluator.AK(number(x), number(y))).get_str(), evaluator.Zaehler};
+    } catch (const StackOverflow&) {
+        return {"StackOverflow", evaluator.Zaehler};
+    } catch (const OutOfMemory&) {
+        return {"OutOfMemory", evaluator.Zaehler};
+    }
+}
+
+void PrintTo(const Ending& e, std::ostream* out) {
+    *out << e.what.substr(0, 20) << " after " << static_cast<double>(e.calls) << " calls";
+}
+
+// The computation of (x, y) started at a progress step with `levels` left
+// below the depth bound. AK(4, n) descends straight, its k-th call k deep,
+// and the step comes at the k-th call whose count the evaluator starts from.
+Ending endingWithLevelsLeft(std::uint32_t x, std::uint32_t y, int levels) {
+    const int k = Evaluator::maxDepth - levels;
+    constexpr long double stepAt = 2 * Evaluator::progressStep;
+    Ending nested;
+    Evaluator evaluator({[&] {
+        if (evaluator.Zaehler == stepAt)
+            nested = ending(evaluator, x, y);
+    }});
+    evaluator.Zaehler = stepAt - k;
+    EXPECT_THROW(evaluator.AK(number(4), number(Evaluator::maxDepth + 10)), StackOverflow);
+    return nested;
+}
+
+// Each input whose depth is known nests exactly that deep: with as many
+// levels left below the depth bound, it ends as it ends alone; with one
+// fewer, the bound stops it.
+TEST(Evaluator, InputsOfAKnownDepthNestSoDeep) {
+    onStackOf(bigStack, [] {
+        for (std::uint32_t x = 0; x <= 10; ++x)
+            for (std::uint32_t y = 0; y <= 20; ++y) {
+                const std::optional<int> depth = knownDepth(x, y);
+                if (!depth)
+                    continue;
+                SCOPED_TRACE("AK(" + std::to_string(x) + ", " + std::to_string(y) + ")");
+                Evaluator alone;
+                EXPECT_EQ(endingWithLevelsLeft(x, y, *depth), ending(alone, x, y));
+                EXPECT_EQ(endingWithLevelsLeft(x, y, *depth - 1).what, "StackOverflow");
+            }
     });
 }
 
