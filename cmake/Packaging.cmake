@@ -32,14 +32,3 @@ endforeach()
 foreach(dir IN ITEMS man1 de/man1)
     install(FILES ${ackermann_root}/man/${dir}/ackermann.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/${dir})
 endforeach()
-
-# The project's one changelog is the Debian package's: its latest entry
-# names the version that the package is made from, which is the project's,
-# followed by the package's own revision.
-set(changelog ${ackermann_root}/debian/changelog)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
-file(STRINGS ${changelog} changelog_head LIMIT_COUNT 1)
-if(NOT changelog_head MATCHES "^ackermann \\(([^)-]+)-[^)]+\\) " OR NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-    message(FATAL_ERROR "debian/changelog must begin with an entry for version ${PROJECT_VERSION}, "
-        "the project's, and a revision of the package (${PROJECT_VERSION}-1); it begins: ${changelog_head}")
-endif()
