@@ -30,4 +30,4 @@ cross_window_packages=(qt6-base-dev qt6-base-private-dev libxcb1-dev libxcb-xkb-
 # scripts/test-package: what checks it.
 package_build_packages=(dpkg-dev debhelper build-essential git)
 package_test_packages=(lintian autopkgtest reprotest diffoscope-minimal faketime disorderfs sudo locales-all
-    desktop-file-utils appstream binutils xvfb xauth xdotool)
+    desktop-file-utils appstream binutils xvfb xauth xdotool debootstrap)
