@@ -178,6 +178,10 @@ std::string resultText(std::uint32_t x, std::uint32_t y, bool asListing) {
     return asListing ? listing(result) : result.digits + '\n';
 }
 
+// The stack of the thread that computes: deep enough for every input that
+// has a result, and small, as it is mapped whole.
+constexpr std::size_t computingStack = 1024 * 1024;
+
 // Writes the result text. An input that nests only a few calls deep is
 // computed on this thread, within the stack that the start of the program
 // has already mapped. Every other one runs on a thread of its own, with the
@@ -190,7 +194,7 @@ std::string resultText(std::uint32_t x, std::uint32_t y, bool asListing) {
 int writeResult(std::uint32_t x, std::uint32_t y, bool asListing) {
     if (knownDepth(x, y))
         return writeOut(resultText(x, y, asListing));
-    spareAddressSpace();
+    spareAddressSpace(computingStack);
     std::string text;
     try {
         text = std::async(std::launch::async, resultText, x, y, asListing).get();

@@ -6,8 +6,8 @@
 // Where the C library offers no way to set the threads' stacks or to read the
 // limit, the system's defaults stand and the program tries to start.
 
-void spareAddressSpace() {}
+void spareAddressSpace(std::size_t) {}
 
-bool addressSpaceTooSmall() {
+bool addressSpaceBelow(std::size_t) {
     return false;
 }

@@ -3,23 +3,15 @@
 
 #pragma once
 
-// The threads' stacks: the sizes that the program gives them, the room it
-// keeps free at the end of the stack on which AK recurses, and what the
-// system tells of the calling thread's stack.
+// The threads' stacks: the room that the program keeps free at the end of
+// the stack on which AK recurses, and what the system tells of the calling
+// thread's stack.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 namespace stacks {
-
-// Every thread that Qt starts (the X event reader, D-Bus, the drawing pool)
-// runs no deep code. Left to the default, each would take the stack limit as
-// its size, so that a large stack limit would use up the address space.
-inline constexpr std::size_t threadSize = 1024 * 1024;
-
-// The one drawing thread of Qt's pool fills areas of the window, no more.
-inline constexpr std::size_t drawingThreadSize = 512 * 1024;
 
 // Stack that must stay free below the deepest frame of AK: for the
 // long-number routines it calls and the throw of its error, a few KiB, and

@@ -4,7 +4,6 @@
 #include "Application.h"
 
 #include "ErrorText.h"
-#include "Stacks.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -26,7 +25,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 void keepOneDrawingThread() {
     QThreadPool* pool = QThreadPool::globalInstance();
     pool->setMaxThreadCount(1);
-    pool->setStackSize(stacks::drawingThreadSize);
+    pool->setStackSize(drawingThreadStack);
     pool->setExpiryTimeout(-1);
     pool->start([] {});
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QString>
 
+#include <cstddef>
 #include <cstdlib>
 
 // Qt's widgets and its drawing are built without exception support. An error
@@ -29,11 +30,15 @@ class TApplication : public QApplication {
     virtual void endOnError() { std::_Exit(1); }
 };
 
+// The stack of the one drawing thread, which fills areas of the window, no
+// more.
+inline constexpr std::size_t drawingThreadStack = 512 * 1024;
+
 // Qt fills large areas on threads of the global pool, one for each
 // processor, started as needed, and waits for them. Under a tight memory
 // limit such a thread may fail to start, and Qt then waits for good. So the
 // pool keeps one thread, started now, with the small stack of
-// stacks::drawingThreadSize: all that the window needs.
+// drawingThreadStack: all that the window needs.
 void keepOneDrawingThread();
 
 // Has Qt's own texts, such as those of a text box's context menu, shown in

@@ -14,14 +14,31 @@
 
 #include <QApplication>
 
+#include <cstddef>
+
+namespace {
+
+// What the window, AK(4, 2) and the end need under `ulimit -v`, most of it
+// the shared libraries' mappings, measured with Debian 12's Qt and an
+// accessibility bus, and a margin for other versions, themes and fonts.
+// The measurement stands in docs/benchmark.md.
+constexpr std::size_t addressSpaceFloor = std::size_t{112} << 20;
+
+// Every thread that Qt starts (the X event reader, D-Bus, the drawing pool)
+// runs no deep code. Left to the default, each would take the stack limit as
+// its size, so that a large stack limit would use up the address space.
+constexpr std::size_t qtThreadStack = 1024 * 1024;
+
+} // namespace
+
 int main(int argc, char** argv) {
     // Short of the floor, Qt would fail somewhere inside, at times by
     // waiting for good: the program does not try.
-    if (addressSpaceTooSmall()) {
+    if (addressSpaceBelow(addressSpaceFloor)) {
         writeError(outOfMemoryText);
         return 1;
     }
-    spareAddressSpace();
+    spareAddressSpace(qtThreadStack);
     watchDisplayOpening(argc, argv);
     TApplication application(argc, argv);
     displayOpened();

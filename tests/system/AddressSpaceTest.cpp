@@ -39,8 +39,10 @@ void runOnNewThread(const std::function<void()>& f) {
 
 // A heap of a thread's own reserves 64 MiB of address space, which a limit
 // on it counts in full.
+constexpr std::size_t threadStack = 512 * 1024;
+
 TEST(AddressSpace, ThreadsTakeTheirMemoryFromTheOneHeap) {
-    spareAddressSpace();
+    spareAddressSpace(threadStack);
     runOnNewThread([] {
         void* volatile memory = std::malloc(100);
         std::free(memory);
@@ -48,10 +50,10 @@ TEST(AddressSpace, ThreadsTakeTheirMemoryFromTheOneHeap) {
     EXPECT_EQ(heaps(), 1);
 }
 
-// A thread that Qt starts asks for no stack size: it gets a small stack,
-// whatever the limit on the stack.
+// A thread that Qt starts asks for no stack size: it gets the stack size
+// given, whatever the limit on the stack.
 TEST(AddressSpace, ThreadsGetSmallStacks) {
-    spareAddressSpace();
+    spareAddressSpace(threadStack);
     std::size_t stack = 0;
     runOnNewThread([&stack] {
         pthread_attr_t attributes;
@@ -60,8 +62,7 @@ TEST(AddressSpace, ThreadsGetSmallStacks) {
         pthread_attr_getstacksize(&attributes, &stack);
         pthread_attr_destroy(&attributes);
     });
-    EXPECT_GT(stack, 0u);
-    EXPECT_LE(stack, std::size_t{1} << 20);
+    EXPECT_EQ(stack, threadStack);
 }
 
 } // namespace

@@ -53,7 +53,7 @@ class WindowComputingTest : public WindowTestCase {
     Q_OBJECT
 
   private slots:
-    // The pool's one thread runs on a stack of the size that the stack policy
+    // The pool's one thread runs on a stack of the size that the window
     // gives it, as the system reports the running thread's stack.
     void drawingThreadRunsOnThePolicysStack() {
         keepOneDrawingThread();
@@ -61,7 +61,7 @@ class WindowComputingTest : public WindowTestCase {
         QCOMPARE(pool->maxThreadCount(), 1);
         std::promise<std::size_t> size;
         pool->start([&size] { size.set_value(stacks::currentThread().size); });
-        QCOMPARE(size.get_future().get(), stacks::drawingThreadSize);
+        QCOMPARE(size.get_future().get(), drawingThreadStack);
     }
 
     void fourAndTwo() {
