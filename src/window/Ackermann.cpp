@@ -82,7 +82,7 @@ TAcker::TAcker(QWidget* parent)
     errorBox.setText(QString::fromStdString(withFullStop(outOfMemoryText)));
     // A key's release is seen wherever it goes: a box may hold the focus.
     qApp->installEventFilter(this);
-    sendRepeatsWithoutReleases();
+    followHeldKeys();
     watchCloseRequests();
     // Ctrl+Q asks as the close button does. Typed into the error box, as a
     // key typed just after the click reaches it, it is asked after the box.
@@ -219,27 +219,39 @@ bool TAcker::nativeEvent(const QByteArray& eventType, void* message, qintptr* re
 }
 
 bool TAcker::eventFilter(QObject* watched, QEvent* event) {
-    if (isRepeatOnRechne(watched, event))
+    if (isHeldKeysRepeat(watched, event))
         return true;
     return QWidget::eventFilter(watched, event);
 }
 
-// A repeat is a press or release that Qt marks as one, or a press of the
-// key that is still held. A key is no longer held once it is released, or
-// once the program loses the keyboard, which may then miss the release.
-bool TAcker::isRepeatOnRechne(QObject* watched, QEvent* event) {
+// A repeat is a press that Qt or the windowing system marks as one, or else
+// a press of a key that is held. A repeat is dropped on Rechne, and in any
+// window but the one that had the key's fresh press: a box that opened
+// while the key was held. Each press is judged where it goes first, the
+// focus widget; the widgets that it passes to then see it judged. Without
+// the windowing system's word, a key is no longer held once Qt hands on its
+// release, or once the program loses the keyboard, which may then miss the
+// release.
+bool TAcker::isHeldKeysRepeat(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ApplicationDeactivate)
-        heldKey = 0;
+        heldKeys.clear();
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat() && key->key() == heldKey)
-        heldKey = 0;
-    if (watched != ui.Rechne || !isButtonKey(key->key()))
+    if (event->type() == QEvent::KeyRelease) {
+        if (!key->isAutoRepeat())
+            heldKeys.remove(key->key());
         return false;
-    if (key->isAutoRepeat() || (event->type() == QEvent::KeyPress && key->key() == heldKey))
-        return true;
-    if (event->type() == QEvent::KeyPress)
-        heldKey = key->key();
-    return false;
+    }
+    if (watched != QApplication::focusWidget())
+        return false;
+    QWidget* window = static_cast<QWidget*>(watched)->window();
+    const bool repeat =
+        key->isAutoRepeat() || isRepeatAsSent(*key).value_or(heldKeys.contains(key->key()));
+    if (!repeat) {
+        heldKeys.insert(key->key(), window);
+        return false;
+    }
+    return (watched == ui.Rechne && isButtonKey(key->key())) ||
+           heldKeys.value(key->key()) != window;
 }

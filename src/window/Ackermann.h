@@ -16,13 +16,17 @@
 // showing it needs little memory; should it still fail to show, the text
 // goes to standard error.
 //
-// A held Return or Space presses "Rechne" once: only a fresh press presses
-// it, however long the computation keeps the repeats waiting.
+// A held key presses no button with its repeats: a held Return or Space
+// presses "Rechne" once, however long the computation keeps the repeats
+// waiting, and a box that opens while a key is held, such as the error box
+// or the close question, waits for a fresh press.
 
 #include "Evaluator.h"
 #include "ui_Ackermann.h"
 
+#include <QHash>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 class TAcker : public QWidget {
@@ -69,7 +73,7 @@ class TAcker : public QWidget {
     void reportError(const char* text) noexcept;
     void askPostponedClose();
 
-    bool isRepeatOnRechne(QObject* watched, QEvent* event);
+    bool isHeldKeysRepeat(QObject* watched, QEvent* event);
 
     Ui::Ackermann ui;
     QMessageBox errorBox;
@@ -77,9 +81,9 @@ class TAcker : public QWidget {
     // in closeRequested, to be asked once the box is answered.
     bool postponingClose = false;
     bool closeRequested = false;
-    // The key that pressed Rechne and has not been released since, anywhere
-    // in the program; 0 when there is none.
-    int heldKey = 0;
+    // The keys that are held, each with the window that had its fresh
+    // press; null once that window is gone.
+    QHash<int, QPointer<QWidget>> heldKeys;
 };
 
 template <class SessionManager>

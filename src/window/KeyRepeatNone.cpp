@@ -3,4 +3,8 @@
 
 #include "KeyRepeat.h"
 
-void sendRepeatsWithoutReleases() {}
+void followHeldKeys() {}
+
+std::optional<bool> isRepeatAsSent(const QKeyEvent&) {
+    return std::nullopt;
+}

@@ -986,27 +986,75 @@ class HeldKey(unittest.TestCase):
     handed the repeats, as Qt's log shows them, so that the program, not
     the scheduler, has had the chance to let one through."""
 
-    def test_held_return_presses_rechne_once(self):
+    def focus_rechne(self, c):
+        c.focus(c.x_box)
+        DESKTOP.key("Tab")
+        d.wait_for(lambda: "focused" in d.states(c.button), 5, what="Rechne to take the focus")
+
+    def press_rechne_afresh_for_ak_1_1(self, c):
+        """With the focus on Rechne, sets AK(1, 1) over the bus and presses
+        Return: a fresh press, which computes."""
+        d.wait_for(lambda: "focused" in d.states(c.button), 5, what="Rechne to have the focus")
+        c.x_box.get_value_iface().set_current_value(1)
+        c.y_box.get_value_iface().set_current_value(1)
+        d.wait_for(lambda: (d.text(c.x_box), d.text(c.y_box)) == ("1", "1"), 5,
+                   what='x "1" and y "1"')
+        DESKTOP.key("Return")
+        c.wait_count("1", 10)
+        self.assertEqual(c.lines(), ["         3"])
+
+    def test_held_return_leaves_the_error_box_to_a_fresh_press(self):
+        # Return presses Rechne as it goes down, and AK(4, 3) fails at once
+        # with its box, which takes the focus: the hold's repeats go to the
+        # box, where each would press OK. The box stays until a fresh press
+        # closes it, and the next fresh press on Rechne computes.
         DESKTOP.x("xset", "r", "on")
+        pressed = re.compile(r"QShortcutMap::nextState\(QKeyEvent\(ShortcutOverride, Key_Return\b")
         with Calculator(env=KEY_LOG) as c:
             c.enter(c.x_box, "4")
-            c.enter(c.y_box, "2")
-            c.focus(c.x_box)
-            DESKTOP.key("Tab")
-            d.wait_for(lambda: "focused" in d.states(c.button), 5, what="Rechne to take the focus")
-            hold_for_repeats("Return", c.app.output, 30)
-            # A repeat let through would run AK(4, 2) once more, with the
-            # same count: the screen reader's test below tells them apart.
-            # Here the window answers after the hold, and a press after it
-            # counts as a new one.
-            c.wait_count("6", 5)
-            c.enter(c.y_box, "1")
-            c.focus(c.x_box)
-            DESKTOP.key("Tab")
-            d.wait_for(lambda: "focused" in d.states(c.button), 5, what="Rechne to take the focus")
+            c.enter(c.y_box, "3")
+            self.focus_rechne(c)
+            with held("Return"):
+                box = c.app.dialog(ERROR_TITLE, 30)
+                d.wait_for(lambda: "active" in d.states(box), 5,
+                           what="the error box to have the focus")
+                before = len(pressed.findall(c.app.output()))
+                d.wait_for(lambda: len(pressed.findall(c.app.output())) - before > 20, 30,
+                           what="20 repeats of the held Return to reach the error box")
+            self.assertIn("showing", d.states(box), "the error box closed by the repeats")
             DESKTOP.key("Return")
-            c.wait_count("4", 5)
-            self.assertEqual(c.lines(), ["     65533"])
+            c.app.window_gone(ERROR_TITLE)
+            self.press_rechne_afresh_for_ak_1_1(c)
+
+    def test_a_tap_released_as_its_error_box_opens_is_over(self):
+        # The program is held where AK(4, 3) fails, before its box shows,
+        # while the tap's release comes: so the release reaches the window
+        # that the box then blocks, whatever the scheduler does.
+        with Calculator() as c:
+            c.enter(c.x_box, "4")
+            c.enter(c.y_box, "3")
+            self.focus_rechne(c)
+            with d.Held(c.app.pid, "__cxa_throw") as stopped:
+                DESKTOP.x("xdotool", "keydown", "Return")
+                stopped.wait()
+                DESKTOP.x("xdotool", "keyup", "Return")
+            c.expect_error(OUT_OF_MEMORY)
+            self.press_rechne_afresh_for_ak_1_1(c)
+
+    def test_a_key_released_in_another_window_is_pressed_afresh(self):
+        # Return held on Rechne, then released while another program has
+        # the keyboard: its release goes there.
+        with Calculator() as other, Calculator() as c:
+            c.enter(c.x_box, "4")
+            c.enter(c.y_box, "1")
+            self.focus_rechne(c)
+            with held("Return"):
+                c.wait_count("4", 10)
+                DESKTOP.activate(other.app.xid)
+                d.wait_for(lambda: "active" not in d.states(c.app.window), 5,
+                           what="the window to lose the keyboard")
+            DESKTOP.activate(c.app.xid)
+            self.press_rechne_afresh_for_ak_1_1(c)
 
     def test_each_held_key_presses_rechne_once_over_short_and_long_inputs(self):
         # Autorepeat as on a usual desktop: after 660 ms, 25 times a second.

@@ -223,6 +223,78 @@ class WindowInputTest : public WindowTestCase {
         QCOMPARE(tiefe(), QString("1"));
     }
 
+    // A box that opens while a key is held waits for a fresh press: the key's
+    // repeats, marked by Qt or not, answer neither the error box nor the
+    // notice after the close question. Return presses Rechne, and Ja in the
+    // question, as it goes down.
+    void aBoxThatOpensWhileAKeyIsHeldWaitsForAFreshPress_data() {
+        QTest::addColumn<bool>("closing");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("error box, Return, repeats marked") << false << int(Qt::Key_Return) << true;
+        QTest::newRow("error box, Return, presses alone") << false << int(Qt::Key_Return) << false;
+        QTest::newRow("error box, Enter, presses alone") << false << int(Qt::Key_Enter) << false;
+        QTest::newRow("notice, Return, repeats marked") << true << int(Qt::Key_Return) << true;
+        QTest::newRow("notice, Return, presses alone") << true << int(Qt::Key_Return) << false;
+    }
+    void aBoxThatOpensWhileAKeyIsHeldWaitsForAFreshPress() {
+        QFETCH(bool, closing);
+        QFETCH(int, key);
+        QFETCH(bool, marked);
+        const auto press = [key](QWidget* to, bool repeat) {
+            QTest::simulateEvent(to, true, key, Qt::NoModifier, QString(), repeat);
+        };
+        const auto release = [key](QWidget* to, bool repeat) {
+            QTest::simulateEvent(to, false, key, Qt::NoModifier, QString(), repeat);
+        };
+        QStringList answeredByRepeats;
+        const DialogAnswerer::Action repeatsThenAFreshPress = [&](QMessageBox* box) {
+            QWidget* focus = QApplication::focusWidget();
+            for (int repeat = 0; repeat < 3 && box->isVisible(); ++repeat) {
+                if (marked)
+                    release(focus, true);
+                press(focus, marked);
+            }
+            if (!box->isVisible())
+                answeredByRepeats << box->windowTitle();
+            release(focus, false);
+            QTest::keyClick(focus, Qt::Key(key));
+        };
+        std::vector<DialogAnswerer::Action> answers{repeatsThenAFreshPress};
+        Dialogs expected{errorBox("Stack-Überlauf.")};
+        if (closing) {
+            // Held down on Ja: the notice opens while the key is held.
+            answers = {[&](QMessageBox*) { press(QApplication::focusWidget(), false); },
+                       repeatsThenAFreshPress};
+            expected = {closeQuestion, endWarning};
+        }
+        DialogAnswerer answerer(answers);
+        if (closing) {
+            window->close();
+        } else {
+            enter("EingabeX", "5");
+            enter("EingabeY", "1");
+            rechne()->setFocus(Qt::TabFocusReason);
+            press(rechne(), false);
+            release(rechne(), false);
+        }
+        QCOMPARE(answerer.shown, expected);
+        QCOMPARE(answeredByRepeats, QStringList{});
+        QCOMPARE(window->halts, closing ? 1 : 0);
+    }
+
+    // A key held as the program loses the keyboard may be released where the
+    // program does not see it: its next press is a fresh one.
+    void aKeyHeldAsTheProgramLosesTheKeyboardIsPressedAfresh() {
+        const int& computations = countComputations();
+        rechne()->setFocus(Qt::TabFocusReason);
+        QTest::simulateEvent(rechne(), true, Qt::Key_Return, Qt::NoModifier, QString(), false);
+        QEvent deactivate(QEvent::ApplicationDeactivate);
+        QApplication::sendEvent(qApp, &deactivate);
+        QTest::keyClick(rechne(), Qt::Key_Return);
+        QCOMPARE(computations, 2);
+    }
+
     // A key released while another control has the focus is no longer held:
     // its next press on the button is a fresh one.
     void aKeyReleasedElsewhereIsPressedAfresh() {
