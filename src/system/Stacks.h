@@ -41,4 +41,8 @@ struct Extent {
 // below it. Where the C library cannot tell, both are 0.
 Extent currentThread();
 
+// The limit on the main thread's stack, as `ulimit -s` sets it, in bytes; 0
+// where there is none or the system cannot tell.
+std::size_t mainThreadLimit();
+
 } // namespace stacks

@@ -4,6 +4,7 @@
 #include "Stacks.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 
 namespace stacks {
 
@@ -16,6 +17,13 @@ Extent currentThread() {
     pthread_attr_getstack(&attributes, &lowest, &size);
     pthread_attr_destroy(&attributes);
     return {reinterpret_cast<std::uintptr_t>(lowest), size};
+}
+
+std::size_t mainThreadLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 0;
+    return limit.rlim_cur;
 }
 
 } // namespace stacks

@@ -11,4 +11,8 @@ Extent currentThread() {
     return {};
 }
 
+std::size_t mainThreadLimit() {
+    return 0;
+}
+
 } // namespace stacks

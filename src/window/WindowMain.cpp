@@ -11,10 +11,12 @@
 #include "Application.h"
 #include "DisplayStart.h"
 #include "ErrorText.h"
+#include "Stacks.h"
 
 #include <QApplication>
 
 #include <cstddef>
+#include <string>
 
 namespace {
 
@@ -29,6 +31,20 @@ constexpr std::size_t addressSpaceFloor = std::size_t{112} << 20;
 // its size, so that a large stack limit would use up the address space.
 constexpr std::size_t qtThreadStack = 1024 * 1024;
 
+// The stack that the window needs on its one thread, where AK recurses: the
+// room that the evaluator keeps free below its deepest frame (at least 128
+// KiB, stacks::headroom), and Qt's event handling above it. With Debian
+// 12's Qt every input that has a result got it from 148 KiB on; the rest is
+// a margin for other versions, styles and input methods. The measurement
+// stands in docs/benchmark.md.
+constexpr std::size_t stackFloor = 256 * 1024;
+
+std::string stackTooSmall(std::size_t limit) {
+    return "Zu wenig Stack für das Fenster: Die Grenze (ulimit -s) ist " +
+           std::to_string(limit / 1024) + " KiB, es braucht mindestens " +
+           std::to_string(stackFloor / 1024) + " KiB";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -36,6 +52,12 @@ int main(int argc, char** argv) {
     // waiting for good: the program does not try.
     if (addressSpaceBelow(addressSpaceFloor)) {
         writeError(outOfMemoryText);
+        return 1;
+    }
+    // On a smaller stack even AK(0, 0) may end with "Stack-Überlauf.", or
+    // Qt's start with SIGSEGV.
+    if (const std::size_t limit = stacks::mainThreadLimit(); limit != 0 && limit < stackFloor) {
+        writeError(stackTooSmall(limit).c_str());
         return 1;
     }
     spareAddressSpace(qtThreadStack);

@@ -263,6 +263,21 @@ TEST(WithTheWindow, QtsOwnOptionsGoToTheWindow) {
               (Outcome{1, "", "Kann keine Anzeige öffnen: Qt-Plattform \"garbage\".\n"}));
 }
 
+// Under a stack limit too small for the window, it does not start, and
+// says so before it needs a display; from the floor on it starts.
+TEST(WithTheWindow, NeedsAStackOf256KiB) {
+    for (const rlim_t kib : {64, 128, 255})
+        EXPECT_EQ(run({}, {.stack = kib * 1024}),
+                  (Outcome{1, "",
+                           "Zu wenig Stack für das Fenster: Die Grenze (ulimit -s) ist " +
+                               std::to_string(kib) + " KiB, es braucht mindestens 256 KiB.\n"}))
+            << kib << " KiB";
+    EXPECT_EQ(run({}, {.stack = 256 * 1024}),
+              (Outcome{1, "",
+                       "Kann keine Anzeige öffnen: Qt-Plattform \"xcb\", Anzeige nicht gesetzt "
+                       "(DISPLAY).\n"}));
+}
+
 // A new folder for one case alone: runs side by side, and those of other
 // users before, each have their own.
 std::filesystem::path freshFolder(const std::string& name) {

@@ -858,10 +858,15 @@ class SmallStack(unittest.TestCase):
             c.wait_count("4", 10)
             self.assertEqual(c.close_and_confirm(), 0)
 
-    def test_small_computations_with_256_kib_of_stack(self):
+    def test_every_result_at_the_floor_of_256_kib_of_stack(self):
+        """Below the floor the window does not start (tests/cli); at it,
+        every input that has a result gets it, and a deep one its error."""
         with Calculator(limited(stack=256 * 1024)) as c:
             c.expect_value("0", "0", ["         1"], "1")
             c.expect_value("4", "1", ["     65533"], "4")
+            c.compute("4", "2")
+            c.wait_count("6", 60)
+            c.expect_value("5", "0", ["     65533"], "5")
             c.compute("5", "1")
             c.expect_error("Stack-Überlauf.")
             c.expect_value("2", "20", ["        43"], "1")

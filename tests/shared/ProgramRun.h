@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -65,6 +66,8 @@ enum class Output {
 struct Limits {
     rlim_t addressSpace = RLIM_INFINITY;
     rlim_t fileSize = RLIM_INFINITY;
+    // The test's own where none is given.
+    std::optional<rlim_t> stack = {};
     Output output = Output::pipe;
     const char* outputFile = nullptr;
     // Variables set in place of the test's own, as "LD_DEBUG=files".
@@ -140,6 +143,10 @@ inline void setUpOutput(const Limits& limits, int pipe) {
     setrlimit(RLIMIT_AS, &space);
     const rlimit fileSize{limits.fileSize, limits.fileSize};
     setrlimit(RLIMIT_FSIZE, &fileSize);
+    if (limits.stack) {
+        const rlimit stack{*limits.stack, *limits.stack};
+        setrlimit(RLIMIT_STACK, &stack);
+    }
     if (limits.workingDirectory && chdir(limits.workingDirectory) != 0)
         _exit(126);
     std::vector<char*> argv;
