@@ -139,10 +139,8 @@ void TAcker::compute() {
     // Each box shows the number it is read as, as the focus-out does not:
     // assistive technology and scripts set a box without moving the focus,
     // and text that is no number stays as typed when the box is left.
-    ui.EingabeX->showValueInUse();
-    ui.EingabeY->showValueInUse();
-    const int x = ui.EingabeX->value();
-    const int y = ui.EingabeY->value();
+    const int x = ui.EingabeX->showValueInUse();
+    const int y = ui.EingabeY->showValueInUse();
     evaluator.Zaehler = 0;
     ui.Ausgabe->clear();
     setScreenCursor(Qt::WaitCursor);

@@ -136,10 +136,13 @@ void SpinEdit::bringIntoRange() {
         setValue(*number);
 }
 
-void SpinEdit::showValueInUse() {
-    if (!wholeNumber(text()))
-        setValue(rangeMin);
-    bringIntoRange();
+// The text is read once: a click takes the value that the box then shows.
+int SpinEdit::showValueInUse() {
+    const std::optional<int> number = wholeNumber(text());
+    const int inUse = std::clamp(number.value_or(rangeMin), rangeMin, rangeMax);
+    if (number != inUse)
+        setValue(inUse);
+    return inUse;
 }
 
 void SpinEdit::stepBy(int steps) {

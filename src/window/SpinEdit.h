@@ -72,11 +72,11 @@ class SpinEdit : public QAbstractSpinBox {
     // Replaces a whole number outside the range by the nearer limit; any
     // other text stays as it is.
     void bringIntoRange();
-    // Shows the value that value() reads, where the text does not show it
-    // as a number in the range: the nearer limit for a number outside it,
-    // minValue for text that is no whole number. A number in the range
-    // stays as typed.
-    void showValueInUse();
+    // Shows the value that a computation takes, where the text does not
+    // show it as a number in the range, and returns it: the nearer limit
+    // for a number outside it, minValue for text that is no whole number. A
+    // number in the range stays as typed.
+    int showValueInUse();
 
     void stepBy(int steps) override;
     QValidator::State validate(QString& input, int& pos) const override;

@@ -469,8 +469,7 @@ void SpinEditTest::showValueInUse() {
     SpinEdit* edit = boxFor(box);
     edit->setText(text);
 
-    edit->showValueInUse();
-
+    QCOMPARE(edit->showValueInUse(), value);
     QCOMPARE(edit->text(), inUse);
     QCOMPARE(edit->value(), value);
 }
