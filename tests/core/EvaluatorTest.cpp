@@ -187,23 +187,38 @@ Ending endingWithLevelsLeft(std::uint32_t x, std::uint32_t y, int levels) {
     return nested;
 }
 
+struct Input {
+    std::uint32_t x, y;
+};
+
+// Every input of the window's ranges whose depth is known: a row each, as
+// each descends to the depth bound twice, which under the sanitizers takes
+// a while.
+std::vector<Input> inputsOfAKnownDepth() {
+    std::vector<Input> inputs;
+    for (std::uint32_t x = 0; x <= 10; ++x)
+        for (std::uint32_t y = 0; y <= 20; ++y)
+            if (knownDepth(x, y))
+                inputs.push_back({x, y});
+    return inputs;
+}
+
+class InputOfAKnownDepth : public testing::TestWithParam<Input> {};
+
 // Each input whose depth is known nests exactly that deep: with as many
 // levels left below the depth bound, it ends as it ends alone; with one
 // fewer, the bound stops it.
-TEST(Evaluator, InputsOfAKnownDepthNestSoDeep) {
-    onStackOf(bigStack, [] {
-        for (std::uint32_t x = 0; x <= 10; ++x)
-            for (std::uint32_t y = 0; y <= 20; ++y) {
-                const std::optional<int> depth = knownDepth(x, y);
-                if (!depth)
-                    continue;
-                SCOPED_TRACE("AK(" + std::to_string(x) + ", " + std::to_string(y) + ")");
-                Evaluator alone;
-                EXPECT_EQ(endingWithLevelsLeft(x, y, *depth), ending(alone, x, y));
-                EXPECT_EQ(endingWithLevelsLeft(x, y, *depth - 1).what, "StackOverflow");
-            }
+TEST_P(InputOfAKnownDepth, NestsSoDeep) {
+    const auto [x, y] = GetParam();
+    onStackOf(bigStack, [x, y] {
+        const int depth = *knownDepth(x, y);
+        Evaluator alone;
+        EXPECT_EQ(endingWithLevelsLeft(x, y, depth), ending(alone, x, y));
+        EXPECT_EQ(endingWithLevelsLeft(x, y, depth - 1).what, "StackOverflow");
     });
 }
+INSTANTIATE_TEST_SUITE_P(Evaluator, InputOfAKnownDepth, testing::ValuesIn(inputsOfAKnownDepth()),
+                         byInputs);
 
 // Without the room of a big stack: on the thread's own stack, which may be as
 // small as 256 KiB, the computation still ends with the error, and the next
