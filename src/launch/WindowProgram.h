@@ -6,8 +6,9 @@
 // The window lives in a program of its own, so that a call on the command
 // line loads none of its libraries. It is found beside this program, at the
 // path that the build gives relative to this program's folder, the same in
-// the build tree and wherever the package is installed; never through PATH
-// or the working directory, which could hold another program of that name.
+// the build tree and wherever a prefix install is moved; or, where the
+// build fixed the prefix, at its absolute path there. Never through PATH or
+// the working directory, which could hold another program of that name.
 
 #include <optional>
 #include <string>

@@ -309,6 +309,35 @@ TEST(WithTheWindow, WindowProgramIsFoundBesideTheCommandsFile) {
     fs::remove_all(folder);
 }
 
+// A copy of the command as installed, in another folder, as a hard link of
+// it there would be, with a false window program where the relative path
+// leads. Where the build fixed the prefix, the command starts the window
+// program there, or says that it is missing, and never the false one; a
+// prefix install, which may be moved, finds its window program beside it.
+TEST(WithTheWindow, InstalledCommandElsewhere) {
+    namespace fs = std::filesystem;
+    const fs::path bin = freshFolder("ackermann-linked") / "bin";
+    const fs::path copy = bin / "ackermann";
+    const fs::path falseWindow = bin / ACKERMANN_WINDOW_PROGRAM;
+    fs::create_directories(falseWindow.parent_path());
+    std::ofstream(falseWindow) << "#!/bin/sh\necho the false window\n";
+    fs::permissions(falseWindow, fs::perms::owner_all);
+    fs::copy_file(ACKERMANN_INSTALLED_COMMAND, copy);
+    const Outcome outcome = run({}, {.program = copy.c_str()});
+    const fs::path installed = ACKERMANN_INSTALLED_WINDOW_PROGRAM;
+    if (installed.empty())
+        EXPECT_EQ(outcome, (Outcome{0, "the false window\n", ""}));
+    else if (fs::exists(installed))
+        EXPECT_EQ(outcome, (Outcome{1, "",
+                                    "Kann keine Anzeige öffnen: Qt-Plattform \"xcb\", Anzeige "
+                                    "nicht gesetzt (DISPLAY).\n"}));
+    else
+        EXPECT_EQ(outcome, (Outcome{1, "",
+                                    "Kann das Fenster nicht starten: \"" + installed.string() +
+                                        "\": No such file or directory.\n"}));
+    fs::remove_all(bin.parent_path());
+}
+
 // A copy of the command without the window program beside it says so, and
 // names the file that it looked for.
 TEST(CommandLine, MissingWindowProgramIsNamed) {
