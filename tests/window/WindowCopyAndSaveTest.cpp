@@ -386,9 +386,12 @@ class WindowCopyAndSaveTest : public WindowTestCase {
             case Obstacle::nameTooLong:
                 break;
             case Obstacle::fileNotWritable:
-                QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner |
-                                                         QFile::ReadOther | QFile::WriteOther |
-                                                         QFile::ExeOther);
+                // Neither its owner nor root's stand-in may write the file;
+                // both may write the folder.
+                QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther);
+                QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                         QFile::ExeOwner | QFile::ReadOther |
+                                                         QFile::WriteOther | QFile::ExeOther);
                 unprivileged = std::make_unique<Unprivileged>();
                 break;
             case Obstacle::folderNotWritable:
