@@ -154,8 +154,6 @@ void TAcker::compute() {
 void TAcker::showCount(const std::string& count) {
     ui.Tiefe->setText(QString::fromStdString(count));
     ui.Tiefe->adjustSize();
-    // A screen reader reads it out with the caption that stands beside it.
-    ui.Tiefe->setAccessibleName(ui.LabelTiefe->text() + ' ' + ui.Tiefe->text());
 }
 
 // The default error report, in the box made at start: it needs no lookup in

@@ -223,19 +223,23 @@ class Calculator:
 
     def count(self):
         """The text beside "Rekursionstiefe". A screen reader reads it out
-        once, with that caption: its name is "Rekursionstiefe 4", and
-        "Rekursionstiefe" before the first result, as the caption's."""
+        once, with that caption: the caption labels it, and its name is the
+        count alone, "4"; before the first result, for want of a count, the
+        caption's, as Qt names a labelled widget."""
         labels = self.app.find_all(role="label", showing=False)
         described = [label.get_description() for label in labels if label.get_description()]
         if described:
             raise AssertionError(f"labels described as {described}")
-        names = [d.name(label) for label in labels]
-        counts = [n.removeprefix("Rekursionstiefe ") for n in names if n.startswith("Rekursionstiefe ")]
-        if len(counts) == 1:
-            return counts[0]
-        if not counts and names.count("Rekursionstiefe") == 2:
-            return ""
-        raise AssertionError(f"no single count among the labels {names}\n" + self.app.tree())
+        labelled = d._Atspi().RelationType.LABELLED_BY
+
+        def captions(label):
+            return [d.name(r.get_target(i)) for r in label.get_relation_set()
+                    if r.get_relation_type() == labelled for i in range(r.get_n_targets())]
+        counts = [d.name(label) for label in labels if captions(label) == ["Rekursionstiefe"]]
+        if len(counts) != 1 or counts[0].startswith("Rekursionstiefe "):
+            raise AssertionError(f"no single count labelled by its caption among the labels "
+                                 f"{[d.name(label) for label in labels]}\n" + self.app.tree())
+        return "" if counts[0] == "Rekursionstiefe" else counts[0]
 
     def focus(self, acc):
         """Clicks acc and waits until it has the focus."""
@@ -558,11 +562,13 @@ class ScreenReaders(unittest.TestCase):
                     c.wait_count(count, 30)
                     self.assertEqual(read_line(heard, 10, f"the words of AK({x}, {y})"), words)
 
-    def test_orca_speaks_each_new_result(self):
+    def start_orca(self):
+        """Starts Orca, without a speech server, and waits until it listens;
+        returns what it has said so far, one utterance an item, as it
+        writes them to its debug file."""
         refused = user_namespaces_refused()
         if refused:
             self.skipTest(refused)
-        # Orca without a speech server writes what it says to its debug file.
         prefs = tempfile.mkdtemp(dir=DESKTOP.tmp)
         debug = os.path.join(prefs, "orca.debug")
         log_path = os.path.join(prefs, "orca.log")
@@ -580,24 +586,44 @@ class ScreenReaders(unittest.TestCase):
                 stdout=log, stderr=log, start_new_session=True)
         self.addCleanup(d._end, orca)
 
-        def logged(line):
-            def seen():
-                if orca.poll() is not None:
-                    with open(log_path, errors="replace") as f:
-                        raise d.Unexpected(f"Orca ended with {orca.returncode}: {f.read()}")
-                with open(debug, errors="replace") as f:
-                    return line in f.read()
-            return seen
+        def written():
+            if orca.poll() is not None:
+                with open(log_path, errors="replace") as f:
+                    raise d.Unexpected(f"Orca ended with {orca.returncode}: {f.read()}")
+            with open(debug, errors="replace") as f:
+                return f.read()
         # Its listeners are registered before it starts the registry's loop;
         # the program learns at start who listens for what.
-        d.wait_for(logged("ORCA: Starting registry"), 60, interval=0.2, what="Orca to listen")
+        d.wait_for(lambda: "ORCA: Starting registry" in written(), 60, interval=0.2,
+                   what="Orca to listen")
+        return lambda: re.findall(r"SPEECH OUTPUT: '(.*)'[\[{]", written())
+
+    def test_orca_speaks_each_new_result(self):
+        said = self.start_orca()
         with Calculator() as c:
             for x, y, count, words in self.RESULTS_IN_A_ROW:
                 with self.subTest(x=x, y=y):
                     c.compute(x, y)
                     c.wait_count(count, 30)
-                    d.wait_for(logged(f"SPEECH OUTPUT: 'notification {words}.'"), 30,
-                               interval=0.2, what=f"Orca to say {words!r}")
+                    d.wait_for(lambda: f"notification {words}." in said(), 30, interval=0.2,
+                               what=f"Orca to say {words!r}")
+
+    def test_orca_reads_the_count_once_with_its_caption(self):
+        # Orca's flat review reads the window a line at a time, from the
+        # line of the focus, which a click leaves on Rechne; the count
+        # stands on the next line.
+        said = self.start_orca()
+        with Calculator() as c:
+            c.compute("4", "1")
+            c.wait_count("4", 10)
+            d.wait_for(lambda: "notification AK(4, 1) = 65533." in said(), 30, interval=0.2,
+                       what="Orca to say the result")
+            before = len(said())
+            DESKTOP.key("KP_Up", "KP_Prior")
+            line = d.wait_for(lambda: next((words for words in said()[before:]
+                                            if "Rekursionstiefe" in words), None),
+                              30, interval=0.2, what="Orca to read the line of the count")
+            self.assertEqual(line, "Rekursionstiefe 4")
 
 
 class DarkTheme(unittest.TestCase):

@@ -106,14 +106,21 @@ class WindowLooksTest : public WindowTestCase {
             QVERIFY2(frame.top() == screen.top(), qPrintable(seen));
     }
 
-    // A screen reader reads the count with its caption, once.
-    void theCountIsNamedWithItsCaption() {
+    // A screen reader reads the count with its caption, once: the caption
+    // labels the count, whose name is the count alone.
+    void theCountIsLabelledByItsCaption() {
         QAccessibleInterface* count =
             QAccessible::queryAccessibleInterface(window->findChild<QLabel*>("Tiefe"));
+        QAccessibleInterface* caption =
+            QAccessible::queryAccessibleInterface(window->findChild<QLabel*>("LabelTiefe"));
+        const auto labels = count->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.front().first->object(), caption->object());
+        QCOMPARE(caption->text(QAccessible::Name), QString("Rekursionstiefe"));
+        // Empty, it takes its caption's name, as Qt names a labelled widget.
         QCOMPARE(count->text(QAccessible::Name), QString("Rekursionstiefe"));
-        QCOMPARE(count->text(QAccessible::Description), QString());
         compute("4", "1");
-        QCOMPARE(count->text(QAccessible::Name), QString("Rekursionstiefe 4"));
+        QCOMPARE(count->text(QAccessible::Name), QString("4"));
         QCOMPARE(count->text(QAccessible::Description), QString());
     }
 
