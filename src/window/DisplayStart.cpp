@@ -3,6 +3,8 @@
 
 #include "DisplayStart.h"
 
+#include "ErrorText.h"
+
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
@@ -11,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -27,65 +31,72 @@ struct HeldMessage {
 std::mutex heldMutex;
 QtMessageHandler previousHandler = nullptr;
 std::vector<HeldMessage> heldMessages;
-QByteArray platform;
+// The platform that Qt names, else the one asked for.
+std::optional<QByteArray> namedPlatform;
+QByteArray requestedPlatform;
 QByteArray xDisplay;
 
 // The platform that Qt names when it cannot load or find its plugin.
 void notePlatform(const QString& message) {
     static const QRegularExpression named(R"re(Qt platform plugin "([^"]*)")re");
     const QRegularExpressionMatch match = named.match(message);
-    if (match.hasMatch())
-        platform = match.captured(1).toUtf8();
+    if (match.hasMatch() && !match.captured(1).isEmpty())
+        namedPlatform = match.captured(1).toUtf8();
 }
 
-QByteArray whichDisplay() {
+std::string quoted(const QByteArray& text) {
+    return quotedForMessage(std::string_view(text.constData(), std::size_t(text.size())));
+}
+
+std::string whichDisplay(const QByteArray& platform) {
     if (platform.startsWith("xcb"))
-        return xDisplay.isEmpty() ? "nicht gesetzt (DISPLAY)" : '"' + xDisplay + '"';
+        return xDisplay.isEmpty() ? "nicht gesetzt (DISPLAY)" : quoted(xDisplay);
     if (platform.startsWith("wayland")) {
         const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-        return '"' + (wayland.isEmpty() ? QByteArray("wayland-0") : wayland) + '"';
+        return quoted(wayland.isEmpty() ? QByteArray("wayland-0") : wayland);
     }
     return {};
 }
 
+// Any fatal error of Qt's while the display opens is that it could not be
+// opened: Qt has no window without its platform.
 [[noreturn]] void endWithoutDisplay() {
-    QByteArray line = "Kann keine Anzeige öffnen: Qt-Plattform \"" + platform + '"';
-    const QByteArray display = whichDisplay();
-    if (!display.isEmpty())
+    const QByteArray platform = namedPlatform.value_or(requestedPlatform);
+    std::string line = "Kann keine Anzeige öffnen: Qt-Plattform " + quoted(platform);
+    const std::string display = whichDisplay(platform);
+    if (!display.empty())
         line += ", Anzeige " + display;
-    std::fprintf(stderr, "%s.\n", line.constData());
-    std::fflush(stderr);
+    writeError(line.c_str());
     std::_Exit(1);
 }
 
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     const std::lock_guard lock(heldMutex);
-    if (type == QtFatalMsg) {
-        if (!platform.isEmpty())
-            endWithoutDisplay();
-        previousHandler(type, context, text);
-        return;
-    }
+    if (type == QtFatalMsg)
+        endWithoutDisplay();
     notePlatform(text);
     heldMessages.push_back({type, context.file ? context.file : "",
                             context.function ? context.function : "",
                             context.category ? context.category : "", context.line, text});
 }
 
-// Qt's xcb platform takes the display from -display, else from DISPLAY.
-QByteArray requestedXDisplay(int argc, char** argv) {
+// The value of one of Qt's options, given with one dash or with two.
+std::optional<QByteArray> optionValue(int argc, char** argv, const QByteArray& name) {
     for (int i = 1; i + 1 < argc; ++i) {
         const QByteArray argument = argv[i];
-        if (argument == "-display" || argument == "--display")
+        if (argument == '-' + name || argument == "--" + name)
             return argv[i + 1];
     }
-    return qgetenv("DISPLAY");
+    return {};
 }
 
 } // namespace
 
 void watchDisplayOpening(int argc, char** argv) {
-    xDisplay = requestedXDisplay(argc, argv);
+    // Qt takes the platform from -platform, else from QT_QPA_PLATFORM, and
+    // the X display from -display, else from DISPLAY.
+    requestedPlatform = optionValue(argc, argv, "platform").value_or(qgetenv("QT_QPA_PLATFORM"));
+    xDisplay = optionValue(argc, argv, "display").value_or(qgetenv("DISPLAY"));
     previousHandler = qInstallMessageHandler(holdMessage);
 }
 

@@ -263,6 +263,24 @@ TEST(WithTheWindow, QtsOwnOptionsGoToTheWindow) {
               (Outcome{1, "", "Kann keine Anzeige öffnen: Qt-Plattform \"garbage\".\n"}));
 }
 
+// A platform or a display that Qt cannot take ends in the one line too,
+// never in Qt's abort; what the user gave stands in it as the command line
+// quotes an argument.
+TEST(WithTheWindow, BadPlatformsAndDisplaysEndInOneLine) {
+    const std::string cannot = "Kann keine Anzeige öffnen: Qt-Plattform ";
+    struct Case {
+        std::vector<std::string> arguments, environment;
+        std::string line;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"-platform", ""}, {}, cannot + "\"\".\n"},
+             {{}, {"QT_QPA_PLATFORM=:"}, cannot + "\":\".\n"},
+             {{}, {"QT_QPA_PLATFORM=\""}, cannot + "\"\"\".\n"},
+             {{"-display", "a\nb\x1b[2J"}, {}, cannot + "\"xcb\", Anzeige \"a\\nb\\x1b[2J\".\n"}})
+        EXPECT_EQ(run(c.arguments, {.environment = c.environment}), (Outcome{1, "", c.line}))
+            << testing::PrintToString(c.arguments) << testing::PrintToString(c.environment);
+}
+
 // Under a stack limit too small for the window, it does not start, and
 // says so before it needs a display; from the floor on it starts.
 TEST(WithTheWindow, NeedsAStackOf256KiB) {
