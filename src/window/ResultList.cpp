@@ -27,14 +27,16 @@ namespace {
 // shows: with Qt 6.4 a changed name or description reaches it without the
 // new text, and an alert not at all. Each result has a notification of its
 // own, with its own text: a screen reader keeps the name of a notification
-// that it has read in its cache, and Qt tells it of no change.
+// that it has read in its cache, and Qt tells it of no change. It stands
+// in the list's window: Qt's list knows its lines alone as its children,
+// and warns of any other when a screen reader asks where it stands.
 class Announcement : public QAccessibleObject {
   public:
-    Announcement(QObject* object, ResultList* list, const QString& words)
-        : QAccessibleObject(object), list(list), words(words) {}
+    Announcement(QObject* object, QWidget* window, const QString& words)
+        : QAccessibleObject(object), window(window), words(words) {}
 
     QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(list);
+        return QAccessible::queryAccessibleInterface(window);
     }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
@@ -46,7 +48,7 @@ class Announcement : public QAccessibleObject {
     QAccessible::State state() const override { return {}; }
 
   private:
-    ResultList* list;
+    QWidget* window;
     QString words;
 };
 
@@ -131,7 +133,7 @@ void ResultList::announce(const QString& words) {
     // that the two never share one, whatever ids the Qt at hand gives out.
     // Qt deletes an interface when its object goes.
     auto next = std::make_unique<QObject>();
-    QAccessible::registerAccessibleInterface(new Announcement(next.get(), this, words));
+    QAccessible::registerAccessibleInterface(new Announcement(next.get(), window(), words));
     announcement = std::move(next);
     QAccessibleEvent shown(announcement.get(), QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);

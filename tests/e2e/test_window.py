@@ -607,6 +607,9 @@ class ScreenReaders(unittest.TestCase):
                     c.wait_count(count, 30)
                     d.wait_for(lambda: f"notification {words}." in said(), 30, interval=0.2,
                                what=f"Orca to say {words!r}")
+            # Qt's list writes a warning for a child that is none of its lines,
+            # as Orca asks where the notification stands among its siblings.
+            self.assertNotIn("indexOfChild", c.app.output())
 
     def test_orca_reads_the_count_once_with_its_caption(self):
         # Orca's flat review reads the window a line at a time, from the
