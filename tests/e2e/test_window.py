@@ -542,6 +542,44 @@ class DesktopIdentity(unittest.TestCase):
         self.assertEqual(app_ids, [os.path.basename(ENTRY).removesuffix(".desktop")])
 
 
+def start_orca(test):
+    """Starts Orca for the test, without a speech server, and waits until
+    it listens; returns what it has said so far, one utterance an item, as
+    it writes them to its debug file, each with the time it wrote."""
+    refused = user_namespaces_refused()
+    if refused:
+        test.skipTest(refused)
+    prefs = tempfile.mkdtemp(dir=DESKTOP.tmp)
+    debug = os.path.join(prefs, "orca.debug")
+    log_path = os.path.join(prefs, "orca.log")
+    # Orca refuses to start beside another Orca of the same user, on any
+    # desktop of the machine: in a PID namespace of its own it sees none.
+    # Its ids stay the user's, which the buses check.
+    own_pids = ["unshare", "--user", f"--map-user={os.getuid()}",
+                f"--map-group={os.getgid()}", "--pid", "--fork", "--kill-child",
+                "--mount-proc", "--"]
+    with open(log_path, "w") as log:
+        orca = subprocess.Popen(
+            [*own_pids, sys.executable, os.path.join(HERE, "orca_debug.py"), "-u", prefs,
+             f"--debug-file={debug}"],
+            env=dict(DESKTOP.app_env(), GSETTINGS_BACKEND="memory"), stdin=subprocess.DEVNULL,
+            stdout=log, stderr=log, start_new_session=True)
+    test.addCleanup(d._end, orca)
+
+    def written():
+        if orca.poll() is not None:
+            with open(log_path, errors="replace") as f:
+                raise d.Unexpected(f"Orca ended with {orca.returncode}: {f.read()}")
+        with open(debug, errors="replace") as f:
+            return f.read()
+    # Its listeners are registered before it starts the registry's loop;
+    # the program learns at start who listens for what.
+    d.wait_for(lambda: "ORCA: Starting registry" in written(), 60, interval=0.2,
+               what="Orca to listen")
+    return lambda: re.findall(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*)' ?[\[{]", written(),
+                              re.MULTILINE)
+
+
 class ScreenReaders(unittest.TestCase):
     """What a screen reader says after each result: the new result, also
     when it has read an earlier one through libatspi's cache."""
@@ -562,44 +600,11 @@ class ScreenReaders(unittest.TestCase):
                     c.wait_count(count, 30)
                     self.assertEqual(read_line(heard, 10, f"the words of AK({x}, {y})"), words)
 
-    def start_orca(self):
-        """Starts Orca, without a speech server, and waits until it listens;
-        returns what it has said so far, one utterance an item, as it
-        writes them to its debug file."""
-        refused = user_namespaces_refused()
-        if refused:
-            self.skipTest(refused)
-        prefs = tempfile.mkdtemp(dir=DESKTOP.tmp)
-        debug = os.path.join(prefs, "orca.debug")
-        log_path = os.path.join(prefs, "orca.log")
-        # Orca refuses to start beside another Orca of the same user, on any
-        # desktop of the machine: in a PID namespace of its own it sees none.
-        # Its ids stay the user's, which the buses check.
-        own_pids = ["unshare", "--user", f"--map-user={os.getuid()}",
-                    f"--map-group={os.getgid()}", "--pid", "--fork", "--kill-child",
-                    "--mount-proc", "--"]
-        with open(log_path, "w") as log:
-            orca = subprocess.Popen(
-                [*own_pids, sys.executable, os.path.join(HERE, "orca_debug.py"), "-u", prefs,
-                 f"--debug-file={debug}"],
-                env=dict(DESKTOP.app_env(), GSETTINGS_BACKEND="memory"), stdin=subprocess.DEVNULL,
-                stdout=log, stderr=log, start_new_session=True)
-        self.addCleanup(d._end, orca)
-
-        def written():
-            if orca.poll() is not None:
-                with open(log_path, errors="replace") as f:
-                    raise d.Unexpected(f"Orca ended with {orca.returncode}: {f.read()}")
-            with open(debug, errors="replace") as f:
-                return f.read()
-        # Its listeners are registered before it starts the registry's loop;
-        # the program learns at start who listens for what.
-        d.wait_for(lambda: "ORCA: Starting registry" in written(), 60, interval=0.2,
-                   what="Orca to listen")
-        return lambda: re.findall(r"SPEECH OUTPUT: '(.*)'[\[{]", written())
-
     def test_orca_speaks_each_new_result(self):
-        said = self.start_orca()
+        heard = start_orca(self)
+
+        def said():
+            return [words for _, words in heard()]
         with Calculator() as c:
             for x, y, count, words in self.RESULTS_IN_A_ROW:
                 with self.subTest(x=x, y=y):
@@ -611,11 +616,31 @@ class ScreenReaders(unittest.TestCase):
             # as Orca asks where the notification stands among its siblings.
             self.assertNotIn("indexOfChild", c.app.output())
 
+    def test_orca_names_the_list_and_its_size_as_tab_reaches_it(self):
+        heard = start_orca(self)
+
+        def said():
+            return [words for _, words in heard()]
+        with Calculator() as c:
+            c.compute("4", "2")
+            c.wait_count("6", 30)
+            d.wait_for(lambda: "notification AK(4, 2): 19729 Stellen." in said(), 30,
+                       interval=0.2, what="Orca to say the result")
+            before = len(said())
+            DESKTOP.key("Tab")
+            description = "AK(4, 2): 19729 Stellen, etwa 2,0035 · 10^19728."
+            d.wait_for(lambda: description in said()[before:], 30, interval=0.2,
+                       what="Orca to read the list")
+            self.assertEqual(said()[before:][-3:], ["AK(X,Y)", "List with 2193 items.", description])
+
     def test_orca_reads_the_count_once_with_its_caption(self):
         # Orca's flat review reads the window a line at a time, from the
         # line of the focus, which a click leaves on Rechne; the count
         # stands on the next line.
-        said = self.start_orca()
+        heard = start_orca(self)
+
+        def said():
+            return [words for _, words in heard()]
         with Calculator() as c:
             c.compute("4", "1")
             c.wait_count("4", 10)
