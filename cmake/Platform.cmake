@@ -31,6 +31,8 @@
 #   ACKERMANN_CLOSE_REQUEST_UNIT     src/window: the window manager's close
 #                                    requests
 #   ACKERMANN_KEY_REPEAT_UNIT        src/window: a held key's repeats
+#   ACKERMANN_DISPLAY_ANSWER_UNIT    src/window: whether the X display
+#                                    answers at all
 #   ACKERMANN_WINDOW_MANAGER_UNIT    tests/window: the window manager's
 #                                    close request, which a test sends
 #   ACKERMANN_REFUSING_HEAP_UNIT     tests/errors: a heap that refuses, in
@@ -105,15 +107,18 @@ else()
 endif()
 
 # On X11, xcb shows the window manager's close requests and the keys that
-# Qt drops, and XKB sends a held key's repeats without releases. The
-# window's tests send close requests through xcb as well.
+# Qt drops, XKB sends a held key's repeats without releases, and a display
+# is asked whether it answers before Qt waits for it. The window's tests
+# send close requests through xcb as well.
 if(ACKERMANN_X11)
     set(ACKERMANN_CLOSE_REQUEST_UNIT CloseRequestX11.cpp)
     set(ACKERMANN_KEY_REPEAT_UNIT KeyRepeatX11.cpp)
+    set(ACKERMANN_DISPLAY_ANSWER_UNIT DisplayAnswerX11.cpp)
     set(ACKERMANN_WINDOW_MANAGER_UNIT WindowManagerX11.cpp)
 else()
     set(ACKERMANN_CLOSE_REQUEST_UNIT CloseRequestNone.cpp)
     set(ACKERMANN_KEY_REPEAT_UNIT KeyRepeatNone.cpp)
+    set(ACKERMANN_DISPLAY_ANSWER_UNIT DisplayAnswerNone.cpp)
     set(ACKERMANN_WINDOW_MANAGER_UNIT WindowManagerNone.cpp)
 endif()
 if(ACKERMANN_WINDOW)
@@ -134,7 +139,8 @@ endif()
 set(units ${ACKERMANN_DOUBLING_UNITS} ${ACKERMANN_ADDRESS_SPACE_UNIT} ${ACKERMANN_STACKS_UNIT}
     ${ACKERMANN_FILE_SIZE_LIMIT_UNIT} ${ACKERMANN_RUNNING_PROGRAM_UNIT})
 if(ACKERMANN_WINDOW)
-    list(APPEND units ${ACKERMANN_CLOSE_REQUEST_UNIT} ${ACKERMANN_KEY_REPEAT_UNIT})
+    list(APPEND units ${ACKERMANN_CLOSE_REQUEST_UNIT} ${ACKERMANN_KEY_REPEAT_UNIT}
+        ${ACKERMANN_DISPLAY_ANSWER_UNIT})
 endif()
 if(BUILD_TESTING AND ACKERMANN_WINDOW)
     list(APPEND units ${ACKERMANN_WINDOW_MANAGER_UNIT} ${ACKERMANN_REFUSING_HEAP_UNIT})

@@ -3,6 +3,7 @@
 
 #include "DisplayStart.h"
 
+#include "DisplayAnswer.h"
 #include "ErrorText.h"
 
 #include <QByteArray>
@@ -90,6 +91,18 @@ std::optional<QByteArray> optionValue(int argc, char** argv, const QByteArray& n
     return {};
 }
 
+// A display that takes the connection and never answers would hold Qt's
+// start for good.
+void endIfTheXDisplayIsSilent() {
+    const bool onX = requestedPlatform.isEmpty() || requestedPlatform.startsWith("xcb");
+    if (!onX || xDisplay.isEmpty() || xDisplayAnswers(xDisplay))
+        return;
+    const std::string line = "Kann keine Anzeige öffnen: Qt-Plattform \"xcb\", Anzeige " +
+                             quoted(xDisplay) + " antwortet nicht";
+    writeError(line.c_str());
+    std::_Exit(1);
+}
+
 } // namespace
 
 void watchDisplayOpening(int argc, char** argv) {
@@ -97,6 +110,7 @@ void watchDisplayOpening(int argc, char** argv) {
     // the X display from -display, else from DISPLAY.
     requestedPlatform = optionValue(argc, argv, "platform").value_or(qgetenv("QT_QPA_PLATFORM"));
     xDisplay = optionValue(argc, argv, "display").value_or(qgetenv("DISPLAY"));
+    endIfTheXDisplayIsSilent();
     previousHandler = qInstallMessageHandler(holdMessage);
 }
 

@@ -12,6 +12,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
@@ -279,6 +284,29 @@ TEST(WithTheWindow, BadPlatformsAndDisplaysEndInOneLine) {
              {{"-display", "a\nb\x1b[2J"}, {}, cannot + "\"xcb\", Anzeige \"a\\nb\\x1b[2J\".\n"}})
         EXPECT_EQ(run(c.arguments, {.environment = c.environment}), (Outcome{1, "", c.line}))
             << testing::PrintToString(c.arguments) << testing::PrintToString(c.environment);
+}
+
+// A display that takes the connection and never answers, as a socket that
+// listens and is never read: the window says so, once its wait for the
+// display's first answer is over, and does not hang.
+TEST(WithTheWindow, ADisplayThatNeverAnswersIsNamed) {
+    const int listening = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(listen(listening, 4), 0);
+    ASSERT_EQ(getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    // X display n listens on TCP port 6000 + n; the system's ports for
+    // such a socket lie far above 6000.
+    const std::string display = "127.0.0.1:" + std::to_string(ntohs(address.sin_port) - 6000);
+    EXPECT_EQ(run({}, {.environment = {"DISPLAY=" + display}}),
+              (Outcome{1, "",
+                       "Kann keine Anzeige öffnen: Qt-Plattform \"xcb\", Anzeige \"" + display +
+                           "\" antwortet nicht.\n"}));
+    close(listening);
 }
 
 // Under a stack limit too small for the window, it does not start, and
