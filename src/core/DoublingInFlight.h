@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: The Ackermann developers
 // SPDX-License-Identifier: MIT
 
+#pragma once
+
 // The doublings in flight, shared by every path, which brings the reading
 // and writing of its number format, its codec: a struct whose static
 // decode(groups, elements, count) reads elements into whole numbers, the
