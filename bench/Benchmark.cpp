@@ -128,7 +128,7 @@ void DoublingPasses(benchmark::State& state, doubling::Row row) {
 // the given shape, in an array that holds the full length from the start.
 void DoublingsInFlight(benchmark::State& state, const doubling::CodePath& path,
                        doubling::Shape shape) {
-    std::vector<std::int32_t> scratch(doubling::scratchGroups(shape, 2193));
+    std::vector<std::int32_t> scratch(doubling::scratchGroups(2193));
     for (auto _ : state) {
         TFeld power(2196);
         power[1] = 1;

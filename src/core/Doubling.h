@@ -56,7 +56,7 @@ inline constexpr Shape potenzShape{maxInFlight, 512};
 // Doubles the `count` groups at x, each from 0 to B - 1, `times` times in
 // place, the doublings of a sweep in flight over each block; returns the
 // new count. x has room for the groups that the doublings add and one more,
-// which each sweep writes; the scratch has scratchGroups(shape, the new
+// which each sweep writes; the scratch has scratchGroups(the new
 // count).
 using Doublings = std::size_t (*)(long double* x, std::size_t count, std::uint32_t times,
                                   Shape shape, std::int32_t* scratch);
@@ -98,9 +98,12 @@ inline unsigned doubleRow(long double* r, const long double* a, std::size_t coun
 }
 
 // The scratch of the doublings, in groups, for a number that they take up
-// to `groups` groups: one block and the carry in, or less for a short one.
-inline std::size_t scratchGroups(const Shape& shape, std::size_t groups) {
-    return std::min(shape.blockGroups, groups + 1) + 1;
+// to `groups` groups: the whole number, the group above it and at least one
+// 0 more, in whole tiles of 64 groups, as the AVX2 path keeps a long number
+// in it from one sweep to the next; the other paths take one block of it.
+inline std::size_t scratchGroups(std::size_t groups) {
+    constexpr std::size_t tile = 64;
+    return (groups + 1 + tile) / tile * tile;
 }
 
 } // namespace doubling

@@ -261,7 +261,7 @@ void powerOfTwo(TFeld& r, std::int32_t exponent) {
     SetzeZahl(r, 1);
     resize(r, bound + 2);
     std::vector<std::int32_t> scratch = allocate([&] {
-        return std::vector<std::int32_t>(doubling::scratchGroups(doubling::potenzShape, bound));
+        return std::vector<std::int32_t>(doubling::scratchGroups(bound));
     });
     const std::size_t groups = path.doublings(&r[1], 1, static_cast<std::uint32_t>(exponent),
                                               doubling::potenzShape, scratch.data());

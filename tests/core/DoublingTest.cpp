@@ -214,7 +214,7 @@ TFeld doubledInFlight(const CodePath& path, doubling::Shape shape, const TFeld& 
     TFeld x = a;
     x.resize(groups + 2, 0);
     x.push_back(untouched);
-    std::vector<std::int32_t> scratch(doubling::scratchGroups(shape, groups), 0);
+    std::vector<std::int32_t> scratch(doubling::scratchGroups(groups), 0);
     scratch.push_back(untouchedGroup);
     const std::size_t count = path.doublings(&x[1], a.size() - 1, times, shape, scratch.data());
     EXPECT_EQ(x.back(), untouched) << "the element after the room";
@@ -248,11 +248,14 @@ class DoublingsInFlight : public OnEveryPath,
         return a;
     }
 
-    // The lengths at the blocks' edges: 1, 2, a block, a block and one, two
-    // blocks and one.
+    // The lengths at the blocks' edges: 1, 2, a block less one, a block, a
+    // block and one, two blocks and one.
     std::vector<std::size_t> lengths() const {
         const std::size_t block = std::get<ShapeCase>(GetParam()).shape.blockGroups;
-        return {1, 2, block, block + 1, 2 * block + 1};
+        std::vector<std::size_t> lengths{1, 2, block, block + 1, 2 * block + 1};
+        if (block > 3)
+            lengths.push_back(block - 1);
+        return lengths;
     }
 };
 
@@ -351,6 +354,9 @@ const ShapeCase shapeCases[] = {
     {"MostBlocksOfOne", {doubling::maxInFlight, 1}},
     {"MostBlocksOfThree", {doubling::maxInFlight, 3}},
     {"MostBlocksOfNine", {doubling::maxInFlight, 9}},
+    // The AVX2 path keeps a number of 191 groups and more in lanes: one of
+    // 190 grows into them inside a sweep.
+    {"MostBlocksOf191", {doubling::maxInFlight, 191}},
     {"Potenz", doubling::potenzShape},
 };
 
