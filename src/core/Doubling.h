@@ -34,8 +34,10 @@ using Row = unsigned (*)(long double* r, const long double* a, std::size_t count
 // Plain C++ on long double: every processor has it.
 unsigned portableRow(long double* r, const long double* a, std::size_t count, unsigned carry);
 
-// The most doublings that a sweep takes in flight: 2^29 < B / 2, so that
-// they lengthen a number by one group at most, which then takes no carry.
+// The most doublings that a sweep takes in flight: the group above the top
+// one holds less than 2^28 < B / 2 before the last of them, so that they
+// lengthen a number by one group at most, which then takes no carry; a
+// 30th would find up to 2^29 - 1 there, which may be B / 2 or more.
 inline constexpr unsigned maxInFlight = 29;
 
 // How the doublings in flight run: the doublings that each sweep over the

@@ -20,10 +20,10 @@
 // it, in place and in the order in which the vectorizer takes the loop; and
 // each element is read and written once a sweep, not once a doubling.
 //
-// The group above the top one takes part as a 0: after k <= maxInFlight
-// doublings it holds less than 2^k < B / 2, so it never carries out, and is
-// the one group by which a sweep lengthens the number, exactly as its
-// doublings one at a time would.
+// The group above the top one takes part as a 0: before the last of
+// k <= maxInFlight doublings it holds less than 2^(k - 1) < B / 2, so it
+// never carries out, and is the one group by which a sweep lengthens the
+// number, exactly as its doublings one at a time would.
 
 #include "Doubling.h"
 
