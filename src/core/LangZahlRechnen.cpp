@@ -293,7 +293,10 @@ constexpr int lowerGroupDigits = 9;
 // returns where they begin. Plain integer digits never depend on the
 // locale.
 char* writeGroup(char* end, long double group, int least) {
-    const auto value = static_cast<std::int32_t>(group);
+    // Through double, which holds every group exactly: the x87's own
+    // conversion to an integer sets the rounding mode and back, which took
+    // most of the time of the digits.
+    const auto value = static_cast<std::int32_t>(static_cast<double>(group));
     auto rest = static_cast<std::uint32_t>(value < 0 ? -value : value);
     char* begin = end;
     do {
