@@ -91,6 +91,25 @@ std::optional<QByteArray> optionValue(int argc, char** argv, const QByteArray& n
     return {};
 }
 
+// Qt's words, as Qt 6.4 has them, when the X server's connection breaks,
+// after which it ends the program with exit code 1. Other words pass on
+// unchanged.
+bool saysTheConnectionBroke(const QString& text) {
+    return text.startsWith("The X11 connection broke");
+}
+
+// Once the display is open, Qt's messages pass on, but the one of a broken
+// connection in the program's own words.
+void passOn(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (!saysTheConnectionBroke(text)) {
+        previousHandler(type, context, text);
+        return;
+    }
+    const std::string line =
+        "Die Verbindung zur Anzeige " + whichDisplay("xcb") + " ist abgebrochen";
+    writeError(line.c_str());
+}
+
 // A display that takes the connection and never answers would hold Qt's
 // start for good.
 void endIfTheXDisplayIsSilent() {
@@ -115,7 +134,7 @@ void watchDisplayOpening(int argc, char** argv) {
 }
 
 void displayOpened() {
-    qInstallMessageHandler(previousHandler);
+    qInstallMessageHandler(passOn);
     const std::lock_guard lock(heldMutex);
     for (const HeldMessage& held : heldMessages) {
         const QMessageLogContext context(held.file.c_str(), held.line, held.function.c_str(),

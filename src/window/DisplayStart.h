@@ -12,5 +12,7 @@
 // Before the application object is made, with main's arguments.
 void watchDisplayOpening(int argc, char** argv);
 
-// Once the application object is made.
+// Once the application object is made. From then on, the end that Qt
+// makes when the connection to an X display breaks says so in one line of
+// the program's own.
 void displayOpened();

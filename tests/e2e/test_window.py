@@ -1212,6 +1212,34 @@ class NoDisplay(unittest.TestCase):
                 self.assertEqual((run.returncode, run.stderr, run.stdout), (1, line + "\n", ""))
 
 
+class LostDisplay(unittest.TestCase):
+    """When the X server goes away under the window, Qt ends the program:
+    with one line of the program's own, and exit code 1."""
+
+    def test_one_line_and_exit_code_1(self):
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp"],
+                                pass_fds=(write_end,), stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                start_new_session=True)
+        self.addCleanup(d._end, xvfb)
+        os.close(write_end)
+        with os.fdopen(read_end, "rb", buffering=0) as numbers:
+            display = ":" + read_line(numbers, 10, "Xvfb's display")
+        env = DESKTOP.app_env({"DISPLAY": display})
+        program = subprocess.Popen([PROGRAM], env=env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                   start_new_session=True)
+        self.addCleanup(d._end, program)
+        d.wait_for(lambda: subprocess.run(["xdotool", "search", "--name", TITLE], env=env,
+                                          capture_output=True, timeout=10).returncode == 0,
+                   30, what="the window on its own X server")
+        xvfb.kill()
+        _, errors = program.communicate(timeout=30)
+        self.assertEqual((program.returncode, errors.decode().splitlines()[-1:]),
+                         (1, [f'Die Verbindung zur Anzeige "{display}" ist abgebrochen.']))
+
+
 class MessagesOfTheStart(unittest.TestCase):
     """Qt's messages from the time the display opens are held back, and
     passed on once it is open."""
