@@ -4,9 +4,9 @@
 # The Debian packages that building, running and testing need; sourced by
 # the scripts beside it.
 
-build_packages=(g++ cmake ninja-build pkgconf dpkg-dev qt6-base-dev qt6-base-dev-tools libxcb1-dev libxcb-xkb-dev
+build_packages=(g++ cmake ninja-build pkgconf dpkg-dev qt6-base-dev libxcb-xkb-dev
     qt6-translations-l10n fonts-liberation fonts-dejavu-core)
-test_packages=(googletest libgtest-dev libbenchmark-dev libgmp-dev locales qt6-base-private-dev
+test_packages=(libgtest-dev libbenchmark-dev libgmp-dev locales qt6-base-private-dev
     xvfb xauth xdotool xclip x11-utils x11-xkb-utils openbox dbus at-spi2-core python3-gi gir1.2-atspi-2.0
     python3-pyatspi x11-xserver-utils valgrind gdb wmctrl imagemagick fakeroot lintian desktop-file-utils
     appstream man-db weston qt6-wayland qt6ct python3-xlib orca reuse)
@@ -27,7 +27,7 @@ cross_window_packages=(qt6-base-dev qt6-base-private-dev libxcb1-dev libxcb-xkb-
 
 # scripts/build-package: what makes the Debian package, beside its build
 # dependencies, which apt-get build-dep installs from debian/control; and
-# scripts/test-package: what checks it.
+# scripts/test-package: what checks it, beside the test packages above.
 package_build_packages=(dpkg-dev debhelper build-essential git)
-package_test_packages=(lintian autopkgtest reprotest diffoscope-minimal faketime disorderfs sudo locales-all
-    desktop-file-utils appstream binutils xvfb xauth xdotool debootstrap)
+package_test_packages=(autopkgtest reprotest diffoscope-minimal faketime disorderfs sudo locales-all binutils
+    debootstrap)
