@@ -29,6 +29,8 @@ QString reason(const QSaveFile& file, int error) {
         return noPermission;
     case std::errc::filename_too_long:
         return "Der Dateiname ist zu lang.";
+    case std::errc::device_or_resource_busy:
+        return "Die Datei ist belegt.";
     case std::errc::read_only_file_system:
         return "Das Dateisystem ist schreibgeschützt.";
     case std::errc::no_space_on_device:

@@ -462,6 +462,28 @@ class WindowCopyAndSaveTest : public WindowTestCase {
         QCOMPARE(files(), before);
     }
 
+    // A file that is a mount point, made by its own test and named by
+    // MOUNT_POINT: the new file is written whole, and then cannot take the
+    // old one's place.
+    void saveOverAMountPoint() {
+        const QString path = qEnvironmentVariable("MOUNT_POINT");
+        if (path.isEmpty())
+            QSKIP("run by the test WindowCopyAndSaveTest.SaveOverAMountPoint, over a mount point");
+        compute("0", "0");
+        FileDialogAnswerer chooser(path, [] {});
+        DialogAnswerer answerer({DialogAnswerer::press("&Ja"), DialogAnswerer::press("OK")});
+        openContextMenu(list()->viewport(), u"Speichern &unter…"_s);
+        QCOMPARE(
+            answerer.shown,
+            (Dialogs{replaceQuestion(),
+                     errorBox(qPrintable(
+                         QString("Kann „%1“ nicht speichern: Die Datei ist belegt.").arg(path)))}));
+        QCOMPARE(contents(path), QByteArray("alt\n"));
+        QCOMPARE(QDir(QFileInfo(path).path())
+                     .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name),
+                 (QStringList{"AK.txt", "AK.txt.bound"}));
+    }
+
     // A full disk, made by its own test: a small file system of 8 KiB,
     // named by FULL_DISK. AK(4, 2) does not fit on it; AK(0, 0) does, but
     // not once a file has filled the rest, and then its two bytes, held in
