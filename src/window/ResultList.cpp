@@ -3,6 +3,7 @@
 
 #include "ResultList.h"
 
+#include "AccessibleLines.h"
 #include "Application.h"
 #include "Computation.h"
 #include "WholeFile.h"
@@ -96,6 +97,7 @@ QString scientific(const QString& digits) {
 } // namespace
 
 ResultList::ResultList(QWidget* parent) : QListWidget(parent) {
+    [[maybe_unused]] static const bool toldOfAsTables = (tellOfResultListsAsTables(), true);
     setItemDelegate(new LeftToRightLines(this));
     connect(model(), &QAbstractItemModel::modelReset, this, &ResultList::forgetResult);
 }

@@ -25,6 +25,8 @@ struct Result;
 //   result's digits as the computation made them. Emptying the list forgets
 //   the result.
 // - With no lines, both entries are disabled.
+// - To assistive technology the list is a table of one column, a cell for
+//   each line (AccessibleLines.h).
 // - Naming a result also announces it to a screen reader, wherever the
 //   focus is: a notification that shows, new for each result. A short
 //   result is announced with its value, "AK(4, 1) = 65533", a long one with

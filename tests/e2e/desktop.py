@@ -147,7 +147,7 @@ def children(acc):
 
 def items(acc):
     """The names of a list's items."""
-    return [name(child) for child in children(acc) if role(child) == "list item"]
+    return [name(child) for child in children(acc) if role(child) in ("list item", "table cell")]
 
 
 def extents(acc):

@@ -208,7 +208,7 @@ class Calculator:
             self.x_box = self.app.find(role="spin button", name="x")
             self.y_box = self.app.find(role="spin button", name="y")
             self.button = self.app.find(role="push button", name="Rechne")
-            self.list = self.app.find(role="list", name="AK(X,Y)")
+            self.list = self.app.find(role="table", name="AK(X,Y)")
         except Exception:
             self.__exit__(*sys.exc_info())
             raise
@@ -616,7 +616,9 @@ class ScreenReaders(unittest.TestCase):
             # as Orca asks where the notification stands among its siblings.
             self.assertNotIn("indexOfChild", c.app.output())
 
-    def test_orca_names_the_list_and_its_size_as_tab_reaches_it(self):
+    def test_orca_names_the_list_and_its_lines_as_tab_reaches_it(self):
+        # The list is a table of one column to Orca, which counts a list's
+        # items by asking for each in turn, and a table's rows at once.
         heard = start_orca(self)
 
         def said():
@@ -631,7 +633,8 @@ class ScreenReaders(unittest.TestCase):
             description = "AK(4, 2): 19729 Stellen, etwa 2,0035 · 10^19728."
             d.wait_for(lambda: description in said()[before:], 30, interval=0.2,
                        what="Orca to read the list")
-            self.assertEqual(said()[before:][-3:], ["AK(X,Y)", "List with 2193 items.", description])
+            self.assertEqual(said()[before:][-3:],
+                             ["AK(X,Y)", "table with 2193 rows 1 column.", description])
 
     def test_orca_reads_the_count_once_with_its_caption(self):
         # Orca's flat review reads the window a line at a time, from the

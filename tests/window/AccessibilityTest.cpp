@@ -211,6 +211,45 @@ class AccessibilityTest : public QObject, private WindowFixture {
         QVERIFY(announcers[0] != announcers[1]);
     }
 
+    // The list is told of as a table of one column, a cell for each line:
+    // a screen reader learns its number of lines at once. After the next
+    // computation the cells are those of the new lines.
+    void theListIsATableOfItsLines() {
+        computeBy(space, 4, 2);
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list());
+        QCOMPARE(table->role(), QAccessible::Table);
+        QCOMPARE(table->text(QAccessible::Name), QString("AK(X,Y)"));
+        QAccessibleTableInterface* lines = table->tableInterface();
+        QVERIFY(lines);
+        QCOMPARE(lines->rowCount(), 2193);
+        QCOMPARE(lines->columnCount(), 1);
+        QCOMPARE(table->childCount(), 2193);
+        for (const int row : {0, 1, 2192}) {
+            QAccessibleInterface* cell = lines->cellAt(row, 0);
+            QVERIFY(cell);
+            QCOMPARE(cell->role(), QAccessible::Cell);
+            QCOMPARE(cell->text(QAccessible::Name), list()->item(row)->text());
+            QCOMPARE(table->child(row), cell);
+            QCOMPARE(table->indexOfChild(cell), row);
+            QCOMPARE(cell->parent(), table);
+            QCOMPARE(cell->tableCellInterface()->rowIndex(), row);
+        }
+        QVERIFY(!lines->cellAt(2193, 0));
+        QVERIFY(!lines->cellAt(0, 1));
+        list()->setFocus(Qt::TabFocusReason);
+        list()->setCurrentRow(1);
+        QCOMPARE(table->focusChild(), lines->cellAt(1, 0));
+        QVERIFY(lines->cellAt(1, 0)->state().focused);
+        QVERIFY(!lines->cellAt(0, 0)->state().offscreen);
+        QVERIFY(lines->cellAt(2192, 0)->state().offscreen);
+        const QRect first = lines->cellAt(0, 0)->rect();
+        QCOMPARE(table->childAt(first.center().x(), first.center().y()), lines->cellAt(0, 0));
+        computeBy(space, 1, 1);
+        QCOMPARE(lines->rowCount(), 1);
+        QCOMPARE(lines->cellAt(0, 0)->text(QAccessible::Name), QString("         3"));
+        QVERIFY(!lines->cellAt(1, 0));
+    }
+
     // A screen reader may ask for the notification at any time; once the
     // window has gone, it is told that there is none.
     void theNotificationGoesWithTheWindow() {
