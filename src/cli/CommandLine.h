@@ -17,7 +17,8 @@
 // with a sign or without; anything else is a usage error, which a hint to
 // --help follows. "--" ends the options. The window's own rules for its
 // boxes do not hold here. A message quotes what it was given on one line,
-// with control characters as escapes.
+// cut short, with control characters and bytes that are no UTF-8 as
+// escapes.
 //
 // Output that cannot be written, or fails as standard output is closed, is
 // an error that says why, also beyond the file size limit. A reader that
