@@ -7,6 +7,7 @@
 #include "Computation.h"
 #include "ErrorText.h"
 #include "FileSizeLimit.h"
+#include "Stacks.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -182,17 +183,26 @@ std::string resultText(std::uint32_t x, std::uint32_t y, bool asListing) {
 // has a result, and small, as it is mapped whole.
 constexpr std::size_t computingStack = 1024 * 1024;
 
+// Whether this thread's stack holds an input that nests only a few calls
+// deep beside the room that the evaluator keeps free at its end. A limit
+// below the computing thread's stack may leave none: of 128 KiB, all is
+// that room.
+bool mainStackSuffices() {
+    const std::size_t limit = stacks::mainThreadLimit();
+    return limit == 0 || limit >= computingStack;
+}
+
 // Writes the result text. An input that nests only a few calls deep is
 // computed on this thread, within the stack that the start of the program
-// has already mapped. Every other one runs on a thread of its own, with the
-// small stack and the one heap that spareAddressSpace gives every thread:
-// its stack is mapped whole as the thread starts, whereas the main thread's
-// grows as it is used, and under a limit on the address space may fail to
-// grow, which the evaluator's check of the stack cannot foresee. A thread
-// of its own costs the wait for a processor to run it, long on a busy
-// machine.
+// has already mapped, where that stack is large enough. Every other one
+// runs on a thread of its own, with the small stack and the one heap that
+// spareAddressSpace gives every thread: its stack is mapped whole as the
+// thread starts, whereas the main thread's grows as it is used, and under a
+// limit on the address space may fail to grow, which the evaluator's check
+// of the stack cannot foresee. A thread of its own costs the wait for a
+// processor to run it, long on a busy machine.
 int writeResult(std::uint32_t x, std::uint32_t y, bool asListing) {
-    if (knownDepth(x, y))
+    if (knownDepth(x, y) && mainStackSuffices())
         return writeOut(resultText(x, y, asListing));
     spareAddressSpace(computingStack);
     std::string text;

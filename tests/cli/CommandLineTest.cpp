@@ -97,6 +97,17 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, EveryInput, testing::ValuesIn(everyInput()
                                     std::to_string(info.param.y);
                          });
 
+// Under a stack limit far below the default, every kind of input still
+// gets its result or its error: the shallow ones, the deep ones and those
+// that end with "Stack-Überlauf.".
+TEST(CommandLine, SmallStackLimitsChangeNoOutcome) {
+    for (const rlim_t kib : {64, 128, 512})
+        for (const auto [x, y] : {XY{0, 0}, XY{3, 20}, XY{4, 2}, XY{5, 0}, XY{5, 1}})
+            EXPECT_EQ(run({std::to_string(x), std::to_string(y)}, {.stack = kib * 1024}),
+                      expected(x, y))
+                << "AK(" << x << ", " << y << ") under a stack of " << kib << " KiB";
+}
+
 struct BadCall {
     const char* name;
     std::vector<std::string> arguments;
