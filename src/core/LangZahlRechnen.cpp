@@ -260,9 +260,8 @@ void powerOfTwo(TFeld& r, std::int32_t exponent) {
     const std::size_t bound = groupsOfPowerOfTwo(exponent);
     SetzeZahl(r, 1);
     resize(r, bound + 2);
-    std::vector<std::int32_t> scratch = allocate([&] {
-        return std::vector<std::int32_t>(doubling::scratchGroups(bound));
-    });
+    std::vector<std::int32_t> scratch =
+        allocate([&] { return std::vector<std::int32_t>(doubling::scratchGroups(bound)); });
     const std::size_t groups = path.doublings(&r[1], 1, static_cast<std::uint32_t>(exponent),
                                               doubling::potenzShape, scratch.data());
     resize(r, groups + 1);
