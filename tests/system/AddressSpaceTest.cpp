@@ -37,10 +37,12 @@ void runOnNewThread(const std::function<void()>& f) {
     onThread([](pthread_attr_t&) {}, f);
 }
 
-// A heap of a thread's own reserves 64 MiB of address space, which a limit
-// on it counts in full.
+// The threads' stack size in these tests: one that no default gives, so
+// that a thread that has it was given it.
 constexpr std::size_t threadStack = 512 * 1024;
 
+// A heap of a thread's own reserves 64 MiB of address space, which a limit
+// on it counts in full.
 TEST(AddressSpace, ThreadsTakeTheirMemoryFromTheOneHeap) {
     spareAddressSpace(threadStack);
     runOnNewThread([] {
