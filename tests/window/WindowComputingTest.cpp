@@ -55,7 +55,7 @@ class WindowComputingTest : public WindowTestCase {
   private slots:
     // The pool's one thread runs on a stack of the size that the window
     // gives it, as the system reports the running thread's stack.
-    void drawingThreadRunsOnThePolicysStack() {
+    void drawingThreadRunsOnTheStackItIsGiven() {
         keepOneDrawingThread();
         QThreadPool* pool = QThreadPool::globalInstance();
         QCOMPARE(pool->maxThreadCount(), 1);
