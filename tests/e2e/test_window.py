@@ -580,6 +580,13 @@ def start_orca(test):
                               re.MULTILINE)
 
 
+def start_orca_for_words(test):
+    """Starts Orca as start_orca does; returns what it has said so far,
+    one utterance an item, without the times."""
+    heard = start_orca(test)
+    return lambda: [words for _, words in heard()]
+
+
 class ScreenReaders(unittest.TestCase):
     """What a screen reader says after each result: the new result, also
     when it has read an earlier one through libatspi's cache."""
@@ -601,10 +608,7 @@ class ScreenReaders(unittest.TestCase):
                     self.assertEqual(read_line(heard, 10, f"the words of AK({x}, {y})"), words)
 
     def test_orca_speaks_each_new_result(self):
-        heard = start_orca(self)
-
-        def said():
-            return [words for _, words in heard()]
+        said = start_orca_for_words(self)
         with Calculator() as c:
             for x, y, count, words in self.RESULTS_IN_A_ROW:
                 with self.subTest(x=x, y=y):
@@ -619,10 +623,7 @@ class ScreenReaders(unittest.TestCase):
     def test_orca_names_the_list_and_its_lines_as_tab_reaches_it(self):
         # The list is a table of one column to Orca, which counts a list's
         # items by asking for each in turn, and a table's rows at once.
-        heard = start_orca(self)
-
-        def said():
-            return [words for _, words in heard()]
+        said = start_orca_for_words(self)
         with Calculator() as c:
             c.compute("4", "2")
             c.wait_count("6", 30)
@@ -640,10 +641,7 @@ class ScreenReaders(unittest.TestCase):
         # Orca's flat review reads the window a line at a time, from the
         # line of the focus, which a click leaves on Rechne; the count
         # stands on the next line.
-        heard = start_orca(self)
-
-        def said():
-            return [words for _, words in heard()]
+        said = start_orca_for_words(self)
         with Calculator() as c:
             c.compute("4", "1")
             c.wait_count("4", 10)
