@@ -25,6 +25,7 @@
 #                                    heaps, and the check of the address
 #                                    space at start
 #   ACKERMANN_STACKS_UNIT            src/system: the calling thread's stack
+#                                    and the limit on the main thread's
 #   ACKERMANN_FILE_SIZE_LIMIT_UNIT   src/system: the signal of the file size
 #                                    limit
 #   ACKERMANN_RUNNING_PROGRAM_UNIT   src/launch: the running program's file

@@ -5,7 +5,7 @@
 
 // The threads' stacks: the room that the program keeps free at the end of
 // the stack on which AK recurses, and what the system tells of the calling
-// thread's stack.
+// thread's stack and of the limit on the main thread's.
 
 #include <algorithm>
 #include <cstddef>
