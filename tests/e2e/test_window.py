@@ -179,15 +179,23 @@ KEY_LOG = {"QT_LOGGING_RULES": "qt.gui.shortcutmap=true"}
 QT_KEYS = {"Return": "Key_Return", "space": "Key_Space"}
 
 
+def presses_of(key, output):
+    """How many presses of the key, repeats included, Qt has handed the
+    program so far, as output(), the messages of a program run with
+    KEY_LOG, shows them."""
+    pressed = re.compile(rf"QShortcutMap::nextState\(QKeyEvent\(ShortcutOverride, "
+                         rf"{QT_KEYS[key]}\b")
+    return lambda: len(pressed.findall(output()))
+
+
 def hold_for_repeats(key, output, repeats, timeout=30.0):
     """Holds the key down until output(), the messages of a program run
     with KEY_LOG, shows that Qt has handed the window the key's press and
     then this many repeats of it, and releases it."""
-    pressed = re.compile(rf"QShortcutMap::nextState\(QKeyEvent\(ShortcutOverride, "
-                         rf"{QT_KEYS[key]}\b")
-    before = len(pressed.findall(output()))
+    presses = presses_of(key, output)
+    before = presses()
     with held(key):
-        d.wait_for(lambda: len(pressed.findall(output())) - before > repeats, timeout,
+        d.wait_for(lambda: presses() - before > repeats, timeout,
                    what=f"{repeats} repeats of a held {key} to reach the window")
 
 
@@ -1069,7 +1077,6 @@ class HeldKey(unittest.TestCase):
         # box, where each would press OK. The box stays until a fresh press
         # closes it, and the next fresh press on Rechne computes.
         DESKTOP.x("xset", "r", "on")
-        pressed = re.compile(r"QShortcutMap::nextState\(QKeyEvent\(ShortcutOverride, Key_Return\b")
         with Calculator(env=KEY_LOG) as c:
             c.enter(c.x_box, "4")
             c.enter(c.y_box, "3")
@@ -1078,8 +1085,9 @@ class HeldKey(unittest.TestCase):
                 box = c.app.dialog(ERROR_TITLE, 30)
                 d.wait_for(lambda: "active" in d.states(box), 5,
                            what="the error box to have the focus")
-                before = len(pressed.findall(c.app.output()))
-                d.wait_for(lambda: len(pressed.findall(c.app.output())) - before > 20, 30,
+                presses = presses_of("Return", c.app.output)
+                before = presses()
+                d.wait_for(lambda: presses() - before > 20, 30,
                            what="20 repeats of the held Return to reach the error box")
             self.assertIn("showing", d.states(box), "the error box closed by the repeats")
             DESKTOP.key("Return")
