@@ -50,7 +50,8 @@ Optionen:
 Exit-Status:
   0  gerechnet, oder Hilfe oder Version gezeigt
   1  die Ausgabe ließ sich nicht schreiben; oder das Fenster konnte nicht
-     starten (keine Anzeige, zu wenig Adressraum)
+     starten (keine Anzeige, zu wenig Adressraum oder Stack); oder die
+     Verbindung zur Anzeige brach ab
   2  falsche Argumente
   3  Stack-Überlauf
   4  Zu wenig Arbeitsspeicher

@@ -428,9 +428,11 @@ TEST(CommandLine, HelpNamesTheRangesEveryOptionAndEveryExitCode) {
         const Outcome help = run({option});
         EXPECT_EQ(help.exitCode, 0) << option;
         EXPECT_EQ(help.standardError, "") << option;
-        for (const char* named : {"X von 0 bis 10 und Y von\n0 bis 20", "--liste", "-h, --help",
-                                  "-v, --version", "\n  0  ", "\n  1  ", "\n  2  falsche Argumente",
-                                  "\n  3  Stack-Überlauf", "\n  4  Zu wenig Arbeitsspeicher"})
+        for (const char* named :
+             {"X von 0 bis 10 und Y von\n0 bis 20", "--liste", "-h, --help", "-v, --version",
+              "\n  0  ", "\n  1  die Ausgabe", "zu wenig Adressraum oder Stack",
+              "Verbindung zur Anzeige brach ab", "\n  2  falsche Argumente",
+              "\n  3  Stack-Überlauf", "\n  4  Zu wenig Arbeitsspeicher"})
             EXPECT_NE(help.standardOutput.find(named), std::string::npos)
                 << option << ": " << named;
     }
