@@ -1124,18 +1124,22 @@ class HeldKey(unittest.TestCase):
             DESKTOP.activate(c.app.xid)
             self.press_rechne_afresh_for_ak_1_1(c)
 
-    def test_each_held_key_presses_rechne_once_over_short_and_long_inputs(self):
+    # The inputs whose computations a hold starts: a short one, and a long
+    # one whose listing takes a while after the press.
+    INPUTS = {"short": ("3", "3", "AK(3, 3) = 61"), "long": ("4", "2", "AK(4, 2): 19729 Stellen")}
+
+    def holds_press_rechne_once(self, key, inputs):
+        """Holds key on Rechne once over each of the inputs in turn, in one
+        program, so that each hold meets what the ones before left."""
         # Autorepeat as on a usual desktop: after 660 ms, 25 times a second.
         # Each computation is announced: a screen reader counts them. After
         # each hold a click computes AK(1, n), whose words come after every
         # announcement of the hold.
         DESKTOP.x("xset", "r", "rate", "660", "25")
         heard = start_screen_reader(self)
-        inputs = (("3", "3", "AK(3, 3) = 61"), ("4", "2", "AK(4, 2): 19729 Stellen"))
         with Calculator(env=KEY_LOG) as c:
-            for n, (key, (x, y, words), hold) in enumerate(
-                    itertools.product(("Return", "space"), inputs, range(3))):
-                with self.subTest(key=key, x=x, y=y, hold=hold):
+            for n, (x, y, words) in enumerate(self.INPUTS[name] for name in inputs):
+                with self.subTest(key=key, x=x, y=y, hold=n):
                     c.enter(c.x_box, x)
                     c.enter(c.y_box, y)
                     c.focus(c.x_box)
@@ -1197,6 +1201,16 @@ class HeldKey(unittest.TestCase):
                 while not said or said[-1] != after:
                     said.append(read_line(heard, 30, f"the words of {after}"))
                 self.assertEqual(said, ["AK(4, 2): 19729 Stellen", after])
+
+
+# Each key and each order of the inputs a case of its own, as each hold
+# takes a while: so they run side by side. A key is held three times in
+# one program: twice in a row over one input, then over the other.
+for _key in ("Return", "space"):
+    for _inputs in (("short", "short", "long"), ("long", "long", "short")):
+        _name = f"test_each_held_{_key.lower()}_presses_rechne_once_over_{'_'.join(_inputs)}"
+        setattr(HeldKey, _name,
+                lambda self, key=_key, inputs=_inputs: self.holds_press_rechne_once(key, inputs))
 
 
 class NoDisplay(unittest.TestCase):
