@@ -965,11 +965,6 @@ class UnderAMemoryLimit(unittest.TestCase):
             with self.subTest(memory=f"{mib} MiB", stack=stack_name):
                 self.expect_refusal(limited(stack=stack, memory=mib * MIB))
 
-    def works_through_under(self, mib):
-        for stack_name, stack in self.STACKS.items():
-            with self.subTest(memory=f"{mib} MiB", stack=stack_name):
-                self.expect_work_through(limited(stack=stack, memory=mib * MIB))
-
     def expect_refusal(self, argv):
         try:
             run = subprocess.run(argv, env=DESKTOP.app_env(), stdin=subprocess.DEVNULL,
@@ -995,11 +990,14 @@ class UnderAMemoryLimit(unittest.TestCase):
             self.assertEqual(c.close_and_confirm(), 0)
 
 
-# Each limit from the floor to 160 MiB a case of its own, as each takes
-# a while: so they can run side by side.
-for _mib in range(FLOOR_MIB, 161, 8):
-    setattr(UnderAMemoryLimit, f"test_works_through_under_{_mib}_mib",
-            lambda self, mib=_mib: self.works_through_under(mib))
+# Each limit from the floor to 160 MiB, with each stack limit, a case of
+# its own, as each takes a while: so they run side by side.
+for _mib, (_stack_name, _stack) in itertools.product(range(FLOOR_MIB, 161, 8),
+                                                     UnderAMemoryLimit.STACKS.items()):
+    _stack_words = _stack_name.replace(" ", "_").lower()
+    setattr(UnderAMemoryLimit, f"test_works_through_under_{_mib}_mib_with_stack_{_stack_words}",
+            lambda self, mib=_mib, stack=_stack:
+            self.expect_work_through(limited(stack=stack, memory=mib * MIB)))
 
 
 class CloseDuringAFailingComputation(unittest.TestCase):
