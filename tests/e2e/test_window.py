@@ -1140,10 +1140,7 @@ class HeldKey(unittest.TestCase):
                 with self.subTest(key=key, x=x, y=y, hold=n):
                     c.enter(c.x_box, x)
                     c.enter(c.y_box, y)
-                    c.focus(c.x_box)
-                    DESKTOP.key("Tab")
-                    d.wait_for(lambda: "focused" in d.states(c.button), 5,
-                               what="Rechne to take the focus")
+                    self.focus_rechne(c)
                     hold_for_repeats(key, c.app.output, 20)
                     c.compute("1", str(n))
                     after = f"AK(1, {n}) = {n + 2}"
