@@ -255,6 +255,13 @@ class Calculator:
         d.wait_for(lambda: "focused" in d.states(acc), 5,
                    what=f"[{d.role(acc)}] {d.name(acc)!r} to take the focus")
 
+    def tab_to_rechne(self):
+        """Clicks x and moves the focus on to Rechne with Tab, as a user
+        does, and waits until Rechne has it."""
+        self.focus(self.x_box)
+        DESKTOP.key("Tab")
+        d.wait_for(lambda: "focused" in d.states(self.button), 5, what="Rechne to take the focus")
+
     def enter(self, box, text):
         """Types text over what the box shows, as a user does, and waits
         until the box shows it."""
@@ -1052,11 +1059,6 @@ class HeldKey(unittest.TestCase):
     handed the repeats, as Qt's log shows them, so that the program, not
     the scheduler, has had the chance to let one through."""
 
-    def focus_rechne(self, c):
-        c.focus(c.x_box)
-        DESKTOP.key("Tab")
-        d.wait_for(lambda: "focused" in d.states(c.button), 5, what="Rechne to take the focus")
-
     def press_rechne_afresh_for_ak_1_1(self, c):
         """With the focus on Rechne, sets AK(1, 1) over the bus and presses
         Return: a fresh press, which computes."""
@@ -1078,7 +1080,7 @@ class HeldKey(unittest.TestCase):
         with Calculator(env=KEY_LOG) as c:
             c.enter(c.x_box, "4")
             c.enter(c.y_box, "3")
-            self.focus_rechne(c)
+            c.tab_to_rechne()
             with held("Return"):
                 box = c.app.dialog(ERROR_TITLE, 30)
                 d.wait_for(lambda: "active" in d.states(box), 5,
@@ -1099,7 +1101,7 @@ class HeldKey(unittest.TestCase):
         with Calculator() as c:
             c.enter(c.x_box, "4")
             c.enter(c.y_box, "3")
-            self.focus_rechne(c)
+            c.tab_to_rechne()
             with d.Held(c.app.pid, "__cxa_throw") as stopped:
                 DESKTOP.x("xdotool", "keydown", "Return")
                 stopped.wait()
@@ -1113,7 +1115,7 @@ class HeldKey(unittest.TestCase):
         with Calculator() as other, Calculator() as c:
             c.enter(c.x_box, "4")
             c.enter(c.y_box, "1")
-            self.focus_rechne(c)
+            c.tab_to_rechne()
             with held("Return"):
                 c.wait_count("4", 10)
                 DESKTOP.activate(other.app.xid)
@@ -1140,7 +1142,7 @@ class HeldKey(unittest.TestCase):
                 with self.subTest(key=key, x=x, y=y, hold=n):
                     c.enter(c.x_box, x)
                     c.enter(c.y_box, y)
-                    self.focus_rechne(c)
+                    c.tab_to_rechne()
                     hold_for_repeats(key, c.app.output, 20)
                     c.compute("1", str(n))
                     after = f"AK(1, {n}) = {n + 2}"
