@@ -21,6 +21,28 @@ using namespace Qt::Literals::StringLiterals;
 // The error box names this program.
 const char* const errorCaption = "Windowinputtest";
 
+namespace {
+
+// A key going down or up as the windowing system hands it; `repeat` marks
+// the events of a key held down.
+void press(QWidget* to, int key, bool repeat = false) {
+    QTest::simulateEvent(to, true, key, Qt::NoModifier, QString(), repeat);
+}
+void release(QWidget* to, int key, bool repeat = false) {
+    QTest::simulateEvent(to, false, key, Qt::NoModifier, QString(), repeat);
+}
+
+// One repeat of a held key: where Qt can tell, a release and a press, both
+// marked; where not, as X with detectable autorepeat sends it, the press
+// alone, unmarked.
+void repeatHeld(QWidget* to, int key, bool marked) {
+    if (marked)
+        release(to, key, true);
+    press(to, key, marked);
+}
+
+} // namespace
+
 class WindowInputTest : public WindowTestCase {
     Q_OBJECT
 
@@ -210,14 +232,11 @@ class WindowInputTest : public WindowTestCase {
         QFETCH(bool, marked);
         const int& computations = countComputations();
         rechne()->setFocus(Qt::TabFocusReason);
-        for (int press = 0; press < presses; ++press) {
-            QTest::simulateEvent(rechne(), true, key, Qt::NoModifier, QString(), false);
-            for (int repeat = 0; repeat < repeats; ++repeat) {
-                if (marked)
-                    QTest::simulateEvent(rechne(), false, key, Qt::NoModifier, QString(), true);
-                QTest::simulateEvent(rechne(), true, key, Qt::NoModifier, QString(), marked);
-            }
-            QTest::simulateEvent(rechne(), false, key, Qt::NoModifier, QString(), false);
+        for (int pressed = 0; pressed < presses; ++pressed) {
+            press(rechne(), key);
+            for (int repeat = 0; repeat < repeats; ++repeat)
+                repeatHeld(rechne(), key, marked);
+            release(rechne(), key);
         }
         QCOMPARE(computations, presses);
         QCOMPARE(tiefe(), QString("1"));
@@ -241,30 +260,21 @@ class WindowInputTest : public WindowTestCase {
         QFETCH(bool, closing);
         QFETCH(int, key);
         QFETCH(bool, marked);
-        const auto press = [key](QWidget* to, bool repeat) {
-            QTest::simulateEvent(to, true, key, Qt::NoModifier, QString(), repeat);
-        };
-        const auto release = [key](QWidget* to, bool repeat) {
-            QTest::simulateEvent(to, false, key, Qt::NoModifier, QString(), repeat);
-        };
         QStringList answeredByRepeats;
         const DialogAnswerer::Action repeatsThenAFreshPress = [&](QMessageBox* box) {
             QWidget* focus = QApplication::focusWidget();
-            for (int repeat = 0; repeat < 3 && box->isVisible(); ++repeat) {
-                if (marked)
-                    release(focus, true);
-                press(focus, marked);
-            }
+            for (int repeat = 0; repeat < 3 && box->isVisible(); ++repeat)
+                repeatHeld(focus, key, marked);
             if (!box->isVisible())
                 answeredByRepeats << box->windowTitle();
-            release(focus, false);
+            release(focus, key);
             QTest::keyClick(focus, Qt::Key(key));
         };
         std::vector<DialogAnswerer::Action> answers{repeatsThenAFreshPress};
         Dialogs expected{errorBox("Stack-Überlauf.")};
         if (closing) {
             // Held down on Ja: the notice opens while the key is held.
-            answers = {[&](QMessageBox*) { press(QApplication::focusWidget(), false); },
+            answers = {[&](QMessageBox*) { press(QApplication::focusWidget(), key); },
                        repeatsThenAFreshPress};
             expected = {closeQuestion, endWarning};
         }
@@ -275,8 +285,8 @@ class WindowInputTest : public WindowTestCase {
             enter("EingabeX", "5");
             enter("EingabeY", "1");
             rechne()->setFocus(Qt::TabFocusReason);
-            press(rechne(), false);
-            release(rechne(), false);
+            press(rechne(), key);
+            release(rechne(), key);
         }
         QCOMPARE(answerer.shown, expected);
         QCOMPARE(answeredByRepeats, QStringList{});
@@ -288,7 +298,7 @@ class WindowInputTest : public WindowTestCase {
     void aKeyHeldAsTheProgramLosesTheKeyboardIsPressedAfresh() {
         const int& computations = countComputations();
         rechne()->setFocus(Qt::TabFocusReason);
-        QTest::simulateEvent(rechne(), true, Qt::Key_Return, Qt::NoModifier, QString(), false);
+        press(rechne(), Qt::Key_Return);
         QEvent deactivate(QEvent::ApplicationDeactivate);
         QApplication::sendEvent(qApp, &deactivate);
         QTest::keyClick(rechne(), Qt::Key_Return);
@@ -300,10 +310,9 @@ class WindowInputTest : public WindowTestCase {
     void aKeyReleasedElsewhereIsPressedAfresh() {
         const int& computations = countComputations();
         rechne()->setFocus(Qt::TabFocusReason);
-        QTest::simulateEvent(rechne(), true, Qt::Key_Return, Qt::NoModifier, QString(), false);
+        press(rechne(), Qt::Key_Return);
         box("EingabeX")->setFocus(Qt::TabFocusReason);
-        QTest::simulateEvent(box("EingabeX"), false, Qt::Key_Return, Qt::NoModifier, QString(),
-                             false);
+        release(box("EingabeX"), Qt::Key_Return);
         rechne()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(rechne(), Qt::Key_Return);
         QCOMPARE(computations, 2);
