@@ -266,6 +266,37 @@ def _spawn(argv, env, log, **kwargs):
                             preexec_fn=_die_with_parent, **kwargs)
 
 
+def start_xvfb(args, env, log, timeout):
+    """Starts Xvfb with args and waits until it names its display; returns
+    the process and the display, as ":1". One that names none in time is
+    ended."""
+    read_fd, write_fd = os.pipe()
+    proc = None
+    try:
+        proc = _spawn(["Xvfb", "-displayfd", str(write_fd), *args], env, log,
+                      pass_fds=(write_fd,))
+        os.close(write_fd)
+        write_fd = None
+        number = b""
+        deadline = time.monotonic() + timeout
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([read_fd], [], [], left)[0]:
+                raise RuntimeError("Xvfb did not report its display in time")
+            chunk = os.read(read_fd, 16)
+            if not chunk:
+                raise RuntimeError(f"Xvfb exited early; see {log.name}")
+            number += chunk
+    except BaseException:
+        _end(proc)
+        raise
+    finally:
+        os.close(read_fd)
+        if write_fd is not None:
+            os.close(write_fd)
+    return proc, f":{int(number)}"
+
+
 def _ended(proc):
     """Whether proc has ended, left unreaped: until it is reaped, its pid
     and its group's id are its own."""
@@ -454,29 +485,10 @@ class Desktop:
         _Atspi().init()
 
     def _start_xvfb(self, env, timeout):
-        read_fd, write_fd = os.pipe()
-        try:
-            proc = _spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                           f"{self.size[0]}x{self.size[1]}x24", "-nolisten", "tcp",
-                           "-noreset"], env, self._log, pass_fds=(write_fd,))
-            self._procs.append(proc)
-            os.close(write_fd)
-            write_fd = None
-            number = b""
-            deadline = time.monotonic() + timeout
-            while not number.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                if left <= 0 or not select.select([read_fd], [], [], left)[0]:
-                    raise RuntimeError("Xvfb did not report its display in time")
-                chunk = os.read(read_fd, 16)
-                if not chunk:
-                    raise RuntimeError(f"Xvfb exited early; see {self._log.name}")
-                number += chunk
-        finally:
-            os.close(read_fd)
-            if write_fd is not None:
-                os.close(write_fd)
-        return f":{int(number)}"
+        proc, display = start_xvfb(["-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
+                                    "-nolisten", "tcp", "-noreset"], env, self._log, timeout)
+        self._procs.append(proc)
+        return display
 
     def _start_session_bus(self, env, timeout):
         conf = os.path.join(self.tmp, "session.conf")

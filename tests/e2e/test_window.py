@@ -1237,15 +1237,9 @@ class LostDisplay(unittest.TestCase):
     with one line of the program's own, and exit code 1."""
 
     def test_one_line_and_exit_code_1(self):
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp"],
-                                pass_fds=(write_end,), stdin=subprocess.DEVNULL,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                start_new_session=True)
+        with open(os.path.join(DESKTOP.tmp, "lost-display.log"), "ab") as log:
+            xvfb, display = d.start_xvfb(["-nolisten", "tcp"], os.environ, log, 10)
         self.addCleanup(d._end, xvfb)
-        os.close(write_end)
-        with os.fdopen(read_end, "rb", buffering=0) as numbers:
-            display = ":" + read_line(numbers, 10, "Xvfb's display")
         env = DESKTOP.app_env({"DISPLAY": display})
         program = subprocess.Popen([PROGRAM], env=env, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
