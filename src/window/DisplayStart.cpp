@@ -59,15 +59,20 @@ std::string whichDisplay(const QByteArray& platform) {
     return {};
 }
 
-// Any fatal error of Qt's while the display opens is that it could not be
-// opened: Qt has no window without its platform.
-[[noreturn]] void endWithoutDisplay() {
-    const QByteArray platform = namedPlatform.value_or(requestedPlatform);
+// The line that says that no display could be opened, with the platform
+// and, where it has one, its display.
+std::string cannotOpen(const QByteArray& platform) {
     std::string line = "Kann keine Anzeige öffnen: Qt-Plattform " + quoted(platform);
     const std::string display = whichDisplay(platform);
     if (!display.empty())
         line += ", Anzeige " + display;
-    writeError(line.c_str());
+    return line;
+}
+
+// Any fatal error of Qt's while the display opens is that it could not be
+// opened: Qt has no window without its platform.
+[[noreturn]] void endWithoutDisplay() {
+    writeError(cannotOpen(namedPlatform.value_or(requestedPlatform)).c_str());
     std::_Exit(1);
 }
 
@@ -116,9 +121,7 @@ void endIfTheXDisplayIsSilent() {
     const bool onX = requestedPlatform.isEmpty() || requestedPlatform.startsWith("xcb");
     if (!onX || xDisplay.isEmpty() || xDisplayAnswers(xDisplay))
         return;
-    const std::string line = "Kann keine Anzeige öffnen: Qt-Plattform \"xcb\", Anzeige " +
-                             quoted(xDisplay) + " antwortet nicht";
-    writeError(line.c_str());
+    writeError((cannotOpen("xcb") + " antwortet nicht").c_str());
     std::_Exit(1);
 }
 
