@@ -29,8 +29,8 @@ namespace {
 // new text, and an alert not at all. Each result has a notification of its
 // own, with its own text: a screen reader keeps the name of a notification
 // that it has read in its cache, and Qt tells it of no change. It stands
-// in the list's window: Qt's list knows its lines alone as its children,
-// and warns of any other when a screen reader asks where it stands.
+// in the list's window, not in the list, whose children are its lines
+// alone.
 class Announcement : public QAccessibleObject {
   public:
     Announcement(QObject* object, QWidget* window, const QString& words)
